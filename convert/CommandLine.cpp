@@ -1,0 +1,46 @@
+#include "CommandLine.h"
+
+#include "Text.h"
+
+#include <array>
+
+namespace ziduravev {
+namespace {
+
+// The one definition of the converter's options, shared by both command-line forms.
+constexpr std::array<std::string_view, 2> kOptionsBeforeInput{"-y", "-i"};
+constexpr std::array<std::string_view, 4> kOptionsBeforeOutput{"-vcodec", "copy", "-acodec",
+                                                               "copy"};
+
+template <std::size_t N>
+std::string joinedWithLeadingSpaces(const std::array<std::string_view, N>& words) {
+    std::string result;
+    for (auto word : words)
+        result.append(" ").append(word);
+    return result;
+}
+
+} // namespace
+
+std::string outputPathFor(std::string_view sourcePath, std::string_view targetFormat,
+                          PathStyle style) {
+    return concatTexts(
+        {directoryOf(sourcePath, style), fileNameOf(sourcePath, false, style), ".", targetFormat});
+}
+
+std::string converterCommandLine(std::string_view inputPath, std::string_view outputPath) {
+    static const auto beforeInput = joinedWithLeadingSpaces(kOptionsBeforeInput) + " \"";
+    static const auto beforeOutput = "\"" + joinedWithLeadingSpaces(kOptionsBeforeOutput) + " \"";
+    return concatTexts({beforeInput, inputPath, beforeOutput, outputPath, "\""});
+}
+
+std::vector<std::string> converterArguments(std::string_view inputPath,
+                                            std::string_view outputPath) {
+    std::vector<std::string> arguments(kOptionsBeforeInput.begin(), kOptionsBeforeInput.end());
+    arguments.emplace_back(inputPath);
+    arguments.insert(arguments.end(), kOptionsBeforeOutput.begin(), kOptionsBeforeOutput.end());
+    arguments.emplace_back(outputPath);
+    return arguments;
+}
+
+} // namespace ziduravev

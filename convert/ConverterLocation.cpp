@@ -1,0 +1,84 @@
+#include "ConverterLocation.h"
+
+#include "Text.h"
+#include "Utf8Path.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/utsname.h>
+#include <unistd.h>
+#endif
+
+namespace ziduravev {
+namespace {
+
+std::string_view separatorOf(PathStyle style) {
+    return style == PathStyle::Windows ? "\\" : "/";
+}
+
+std::string_view executableName(PathStyle style) {
+    return style == PathStyle::Windows ? "ffmpeg.exe" : "ffmpeg";
+}
+
+bool isExecutableFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(pathFromUtf8(path), error))
+        return false;
+#ifdef _WIN32
+    return true;
+#else
+    return ::access(path.c_str(), X_OK) == 0;
+#endif
+}
+
+} // namespace
+
+bool is64BitSystem() {
+#ifdef _WIN32
+    SYSTEM_INFO info{};
+    GetNativeSystemInfo(&info);
+    return info.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64 ||
+           info.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_ARM64 ||
+           info.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_IA64;
+#else
+    utsname name{};
+    if (::uname(&name) != 0)
+        return sizeof(void*) == 8;
+    return findText(name.machine, "64") != -1 || findText(name.machine, "s390x") != -1;
+#endif
+}
+
+std::string deployedConverterPath(std::string_view programDirectory, bool is64Bit,
+                                  PathStyle style) {
+    auto separator = separatorOf(style);
+    return concatTexts({programDirectory, separator, "deploy", separator, is64Bit ? "64" : "32",
+                        separator, executableName(style)});
+}
+
+std::string findOnSearchPath(std::string_view name, std::string_view searchPath, PathStyle style) {
+    auto listSeparator = style == PathStyle::Windows ? ";" : ":";
+    for (const auto& directory : splitText(searchPath, listSeparator)) {
+        if (directory.empty())
+            continue;
+        auto candidate = concatTexts({directory, separatorOf(style), name});
+        if (isExecutableFile(candidate))
+            return candidate;
+    }
+    return {};
+}
+
+std::string converterPath(std::string_view programDirectory) {
+    auto deployed = deployedConverterPath(programDirectory, is64BitSystem());
+    if (isExecutableFile(deployed))
+        return deployed;
+    const char* searchPath = std::getenv("PATH");
+    auto found = findOnSearchPath(executableName(kNativePathStyle), searchPath ? searchPath : "");
+    // With no converter anywhere, conversions report the deployed path as missing.
+    return found.empty() ? deployed : found;
+}
+
+} // namespace ziduravev

@@ -1,0 +1,44 @@
+#include "OutputTail.h"
+
+#include "Text.h"
+
+#include <algorithm>
+
+namespace ziduravev {
+
+void OutputTail::append(std::string_view output) {
+    kept_.append(output);
+    if (kept_.size() > capacity_) {
+        auto cut = kept_.size() - capacity_;
+        // Never keep half a character at the front.
+        while (cut < kept_.size() && !isCharacterStart(static_cast<unsigned char>(kept_[cut])))
+            ++cut;
+        kept_.erase(0, cut);
+    }
+}
+
+std::string OutputTail::lastLines(int count) const {
+    std::vector<std::string_view> lines;
+    std::string_view rest = kept_;
+    while (!rest.empty()) {
+        auto end = rest.find_first_of("\r\n");
+        auto line = rest.substr(0, end);
+        if (!trimSpaces(line).empty())
+            lines.push_back(line);
+        if (end == std::string_view::npos)
+            break;
+        rest.remove_prefix(end + 1);
+    }
+    auto first = lines.size() > static_cast<std::size_t>(std::max(count, 0))
+                     ? lines.end() - std::max(count, 0)
+                     : lines.begin();
+    std::string result;
+    for (auto line = first; line != lines.end(); ++line) {
+        if (!result.empty())
+            result.push_back('\n');
+        result.append(*line);
+    }
+    return result;
+}
+
+} // namespace ziduravev

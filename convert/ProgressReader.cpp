@@ -1,0 +1,84 @@
+#include "ProgressReader.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace ziduravev {
+namespace {
+
+// A progress line longer than this is not FFmpeg's; drop it rather than grow without bound.
+constexpr std::size_t kLongestLine = 4096;
+
+std::optional<long long> number(std::string_view digits) {
+    constexpr std::size_t kMostDigits = 9;
+    if (digits.empty() || digits.size() > kMostDigits ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    long long value = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<long long> valueAfter(std::string_view line, std::string_view key) {
+    auto at = line.find(key);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    return clockMilliseconds(line.substr(at + key.size()));
+}
+
+} // namespace
+
+std::optional<long long> clockMilliseconds(std::string_view text) {
+    // HH:MM:SS, then optionally a fraction of any length.
+    auto firstColon = text.find(':');
+    auto secondColon = text.find(':', firstColon + 1);
+    if (firstColon == std::string_view::npos || secondColon == std::string_view::npos)
+        return std::nullopt;
+    auto secondsEnd = text.find_first_not_of("0123456789", secondColon + 1);
+    if (secondsEnd == std::string_view::npos)
+        secondsEnd = text.size();
+    auto hours = number(text.substr(0, firstColon));
+    auto minutes = number(text.substr(firstColon + 1, secondColon - firstColon - 1));
+    auto seconds = number(text.substr(secondColon + 1, secondsEnd - secondColon - 1));
+    if (!hours || !minutes || !seconds)
+        return std::nullopt;
+    long long fraction = 0;
+    if (secondsEnd < text.size() && text[secondsEnd] == '.') {
+        auto fractionEnd = text.find_first_not_of("0123456789", secondsEnd + 1);
+        auto digits =
+            text.substr(secondsEnd + 1, std::min<std::size_t>(3, fractionEnd - secondsEnd - 1));
+        for (std::size_t i = 0; i < 3; ++i)
+            fraction = fraction * 10 + (i < digits.size() ? digits[i] - '0' : 0);
+    }
+    return ((*hours * 60 + *minutes) * 60 + *seconds) * 1000 + fraction;
+}
+
+void ProgressReader::feed(std::string_view output) {
+    for (char byte : output) {
+        if (byte == '\r' || byte == '\n') {
+            readLine(partialLine_);
+            partialLine_.clear();
+        } else if (partialLine_.size() < kLongestLine) {
+            partialLine_.push_back(byte);
+        }
+    }
+}
+
+void ProgressReader::readLine(std::string_view line) {
+    if (!duration_) {
+        if (auto duration = valueAfter(line, "Duration: "); duration && *duration > 0)
+            duration_ = duration;
+    }
+    if (auto position = valueAfter(line, "time="))
+        position_ = std::max(position_, *position);
+}
+
+std::optional<int> ProgressReader::percent() const {
+    if (!duration_)
+        return std::nullopt;
+    return static_cast<int>(std::clamp(position_ * 100 / *duration_, 0LL, 100LL));
+}
+
+} // namespace ziduravev

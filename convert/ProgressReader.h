@@ -1,0 +1,31 @@
+#pragma once
+
+// Follows the converter's output across chunks and works out how far the conversion has come,
+// from the input's "Duration: HH:MM:SS.xx" and the latest "time=HH:MM:SS.xx".
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ziduravev {
+
+// Milliseconds of an "HH:MM:SS.xx" clock value at the start of the text; none when malformed.
+std::optional<long long> clockMilliseconds(std::string_view text);
+
+class ProgressReader final {
+public:
+    void feed(std::string_view output);
+
+    // 0 to 100; none while the duration is unknown.
+    std::optional<int> percent() const;
+    std::optional<long long> durationMilliseconds() const { return duration_; }
+
+private:
+    void readLine(std::string_view line);
+
+    std::string partialLine_;
+    std::optional<long long> duration_;
+    long long position_ = 0;
+};
+
+} // namespace ziduravev

@@ -1,0 +1,66 @@
+#include "ConverterLocation.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using namespace ziduravev;
+
+namespace {
+
+TEST(DeployedConverterPath, FollowsTheSystemsWordSizeAndStyle) {
+    EXPECT_EQ(deployedConverterPath("D:\\tools\\conv", true, PathStyle::Windows),
+              "D:\\tools\\conv\\deploy\\64\\ffmpeg.exe");
+    EXPECT_EQ(deployedConverterPath("D:\\tools\\conv", false, PathStyle::Windows),
+              "D:\\tools\\conv\\deploy\\32\\ffmpeg.exe");
+    EXPECT_EQ(deployedConverterPath("/opt/z", true, PathStyle::Posix), "/opt/z/deploy/64/ffmpeg");
+}
+
+#ifndef _WIN32
+class ConverterPathTest : public testing::Test {
+protected:
+    void SetUp() override {
+        root_ = std::filesystem::temp_directory_path() /
+                ("ziduravev-location-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root_ / "bin");
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+
+    static void makeExecutable(const std::filesystem::path& path) {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << "#!/bin/sh\n";
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    }
+
+    std::filesystem::path root_;
+};
+
+TEST_F(ConverterPathTest, PrefersTheDeployedConverter) {
+    auto deployed = root_ / "deploy" / (is64BitSystem() ? "64" : "32") / "ffmpeg";
+    makeExecutable(deployed);
+    EXPECT_EQ(converterPath(root_.string()), deployed.string());
+}
+
+TEST_F(ConverterPathTest, FallsBackToTheSearchPathThenToTheDeployedName) {
+    EXPECT_EQ(findOnSearchPath("ffmpeg", (root_ / "bin").string()), "");
+    makeExecutable(root_ / "bin" / "ffmpeg");
+    auto searchPath = "/nonexistent::" + (root_ / "bin").string();
+    EXPECT_EQ(findOnSearchPath("ffmpeg", searchPath), (root_ / "bin" / "ffmpeg").string());
+
+    // A directory without deploy/ takes whatever PATH offers, or names the deployed path.
+    auto chosen = converterPath(root_.string());
+    auto fromPath = findOnSearchPath("ffmpeg", std::getenv("PATH"));
+    EXPECT_EQ(chosen,
+              fromPath.empty() ? deployedConverterPath(root_.string(), is64BitSystem()) : fromPath);
+}
+#endif
+
+TEST(Is64BitSystem, AgreesWithThisMachine) {
+#if defined(__x86_64__) || defined(__aarch64__)
+    EXPECT_TRUE(is64BitSystem()); // a 64-bit build can only run on a 64-bit system
+#else
+    GTEST_SKIP() << "a 32-bit build may run on either";
+#endif
+}
+
+} // namespace
