@@ -1,0 +1,180 @@
+#include "FileListModel.h"
+
+#include "CommandLine.h"
+#include "PathRules.h"
+
+#include <algorithm>
+
+namespace ziduravev {
+namespace {
+
+QString fromUtf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+FileListModel::FileListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int FileListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int FileListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant FileListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const auto& row = rows_[index.row()];
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case Number:
+            return row.number;
+        case Path:
+            return row.path;
+        case Name:
+            return row.name;
+        case Extension:
+            return row.extension;
+        case TargetFormat:
+            return row.targetFormat;
+        case Progress:
+            return progressText(row);
+        }
+        return {};
+    case Qt::ToolTipRole:
+        if (row.state == RowState::Failed && !row.converterLines.isEmpty())
+            return row.converterLines;
+        return index.column() == Path || index.column() == Name ? QVariant(row.path) : QVariant();
+    case StateRole:
+        return static_cast<int>(row.state);
+    case PercentRole:
+        return row.percent;
+    default:
+        return {};
+    }
+}
+
+QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    static const QStringList titles{QStringLiteral("序号"),     QStringLiteral("文件目录"),
+                                    QStringLiteral("文件名字"), QStringLiteral("文件格式"),
+                                    QStringLiteral("转换格式"), QStringLiteral("转换进度")};
+    return titles.value(section);
+}
+
+std::optional<int> FileListModel::appendFiles(const QStringList& paths) {
+    std::optional<int> lastRow;
+    for (const auto& path : paths) {
+        auto utf8 = path.toStdString();
+        auto extension = extensionOf(utf8);
+        if (extension.empty())
+            continue;
+        int row = rowCount();
+        beginInsertRows({}, row, row);
+        FileRow added;
+        added.id = nextId_++;
+        added.number = QString::number(row + 1);
+        added.path = path;
+        added.name = fromUtf8(fileNameOf(utf8, false));
+        added.extension = fromUtf8(extension);
+        added.targetFormat = fromUtf8(std::string(kTargetFormat));
+        rows_.push_back(std::move(added));
+        endInsertRows();
+        lastRow = row;
+    }
+    return lastRow;
+}
+
+void FileListModel::removeRowAt(int row) {
+    if (row < 0 || row >= rowCount())
+        return;
+    beginRemoveRows({}, row, row);
+    rows_.erase(rows_.begin() + row);
+    endRemoveRows();
+}
+
+void FileListModel::clear() {
+    beginResetModel();
+    rows_.clear();
+    endResetModel();
+}
+
+int FileListModel::indexOf(RowId id) const {
+    auto found =
+        std::find_if(rows_.begin(), rows_.end(), [id](const auto& r) { return r.id == id; });
+    return found == rows_.end() ? -1 : static_cast<int>(found - rows_.begin());
+}
+
+const FileRow* FileListModel::rowById(RowId id) const {
+    auto row = indexOf(id);
+    return row < 0 ? nullptr : &rows_[row];
+}
+
+template <typename Change> void FileListModel::changeRow(RowId id, Change change) {
+    auto row = indexOf(id);
+    if (row < 0)
+        return; // deleted meanwhile: nothing to show
+    change(rows_[row]);
+    auto cell = index(row, Progress);
+    Q_EMIT dataChanged(cell, cell);
+}
+
+void FileListModel::setWaiting(RowId id) {
+    changeRow(id, [](FileRow& row) {
+        row.state = RowState::Waiting;
+        row.percent = -1;
+        row.failureReason.clear();
+        row.converterLines.clear();
+    });
+}
+
+void FileListModel::setConverting(RowId id) {
+    changeRow(id, [](FileRow& row) {
+        row.state = RowState::Converting;
+        row.percent = -1;
+        row.failureReason.clear();
+        row.converterLines.clear();
+    });
+}
+
+void FileListModel::setPercent(RowId id, int percent) {
+    changeRow(id, [percent](FileRow& row) { row.percent = percent; });
+}
+
+void FileListModel::setSucceeded(RowId id) {
+    changeRow(id, [](FileRow& row) {
+        row.state = RowState::Succeeded;
+        row.percent = 100;
+    });
+}
+
+void FileListModel::setFailed(RowId id, const QString& reason, const QString& converterLines) {
+    changeRow(id, [&](FileRow& row) {
+        row.state = RowState::Failed;
+        row.failureReason = reason;
+        row.converterLines = converterLines;
+    });
+}
+
+QString FileListModel::progressText(const FileRow& row) {
+    switch (row.state) {
+    case RowState::Added:
+        return {};
+    case RowState::Waiting:
+        return QStringLiteral("等待中");
+    case RowState::Converting:
+        return QStringLiteral("转换中...");
+    case RowState::Succeeded:
+        return QStringLiteral("转换完毕");
+    case RowState::Failed:
+        return QStringLiteral("转换失败：") + row.failureReason;
+    }
+    return {};
+}
+
+} // namespace ziduravev

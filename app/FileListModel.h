@@ -1,0 +1,53 @@
+#pragma once
+
+#include "FileRow.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <optional>
+#include <vector>
+
+namespace ziduravev {
+
+// The rows of the file list. Rows are only appended; the engine addresses them by id, so
+// deleting or clearing rows never makes a job write into another row.
+class FileListModel final : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Column { Number, Path, Name, Extension, TargetFormat, Progress, ColumnCount };
+    enum Role { StateRole = Qt::UserRole + 1, PercentRole };
+
+    explicit FileListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // Appends a row for every path that has an extension; returns the index of the last row
+    // added, or none.
+    std::optional<int> appendFiles(const QStringList& paths);
+    void removeRowAt(int row);
+    void clear();
+
+    const FileRow* rowById(RowId id) const;
+    const std::vector<FileRow>& rows() const { return rows_; }
+
+    void setWaiting(RowId id);
+    void setConverting(RowId id);
+    void setPercent(RowId id, int percent);
+    void setSucceeded(RowId id);
+    void setFailed(RowId id, const QString& reason, const QString& converterLines);
+
+    static QString progressText(const FileRow& row);
+
+private:
+    int indexOf(RowId id) const;
+    template <typename Change> void changeRow(RowId id, Change change);
+
+    std::vector<FileRow> rows_;
+    RowId nextId_ = 1;
+};
+
+} // namespace ziduravev

@@ -1,0 +1,168 @@
+#include "MainWindow.h"
+
+#include "ConverterLocation.h"
+#include "FileDropTarget.h"
+#include "FileListModel.h"
+#include "ProgressDelegate.h"
+#include "SponsorWindow.h"
+#include "WindowPlacement.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableView>
+
+namespace ziduravev {
+namespace {
+
+const QString kTitle = QStringLiteral("橙舟工坊免费系列 --- ziduravev");
+
+QPushButton* makeButton(QWidget* window, const QString& name, const QString& text, QRect place) {
+    auto* button = new QPushButton(text, window);
+    button->setObjectName(name);
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void colourText(QLabel* label, QColor colour) {
+    auto palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+MainWindow::MainWindow(MainWindowSettings settings, QWidget* parent)
+    : QWidget(parent, kFixedWindowFlags), settings_(std::move(settings)) {
+    setObjectName(QStringLiteral("启动窗口"));
+    setWindowTitle(kTitle);
+    fixClientSize(this, kMainWindowClientSize);
+    auto palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    buildComponents();
+    mainWindowCreated();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildComponents() {
+    // Created bottom to top: a later sibling is drawn over an earlier one.
+    fileList_ = new FileListModel(this);
+    list_ = new QTableView(this);
+    list_->setObjectName(QStringLiteral("超级列表框1"));
+    list_->setGeometry(0, 0, 554, 352);
+    list_->setModel(fileList_);
+    list_->setItemDelegateForColumn(FileListModel::Progress, new ProgressDelegate(list_));
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setShowGrid(false);
+    list_->setSortingEnabled(false);
+    list_->setWordWrap(false);
+    list_->setFrameShape(QFrame::Box);
+    list_->setFrameShadow(QFrame::Plain);
+    list_->verticalHeader()->hide();
+    list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
+    auto* header = list_->horizontalHeader();
+    header->setSectionsMovable(false);
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setMinimumSectionSize(0);
+    header->setStretchLastSection(false);
+    const int widths[FileListModel::ColumnCount] = {50, 0, 200, 80, 80, 140};
+    for (int column = 0; column < FileListModel::ColumnCount; ++column)
+        list_->setColumnWidth(column, widths[column]);
+    // The selection stays visible when the list loses the focus.
+    auto listPalette = list_->palette();
+    listPalette.setColor(QPalette::Inactive, QPalette::Highlight,
+                         listPalette.color(QPalette::Active, QPalette::Highlight));
+    listPalette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                         listPalette.color(QPalette::Active, QPalette::HighlightedText));
+    list_->setPalette(listPalette);
+
+    makeButton(this, QStringLiteral("按钮_删除选中"), QStringLiteral("删除选中"),
+               {119, 359, 96, 32});
+    makeButton(this, QStringLiteral("按钮2"), QStringLiteral("清空列表"), {232, 359, 96, 32});
+    makeButton(this, QStringLiteral("按钮_开始转换"), QStringLiteral("无损转换"), {7, 359, 96, 32});
+
+    hint_ = new QLabel(QStringLiteral("文件直接拖进来就行了"), this);
+    hint_->setObjectName(QStringLiteral("标签_提示"));
+    hint_->setGeometry(96, 120, 344, 80);
+    hint_->setAlignment(Qt::AlignCenter);
+    auto hintFont = hint_->font();
+    hintFont.setBold(true);
+    hintFont.setPixelSize(29);
+    hint_->setFont(hintFont);
+    colourText(hint_, QColor(0, 136, 255));
+    auto hintPalette = hint_->palette();
+    hintPalette.setColor(QPalette::Window, hintPalette.color(QPalette::Button));
+    hint_->setPalette(hintPalette);
+    hint_->setAutoFillBackground(true);
+
+    dropTarget_ = new FileDropTarget(this);
+    dropTarget_->setObjectName(QStringLiteral("拖放对象1"));
+
+    makeButton(this, QStringLiteral("按钮1"), QStringLiteral("赞助作者"), {456, 357, 88, 57});
+
+    auto* note = new QLabel(QStringLiteral("注意：转换后文件与原文件在同一个目录"), this);
+    note->setObjectName(QStringLiteral("透明标签1"));
+    note->setGeometry(8, 400, 224, 16);
+    note->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    note->setAttribute(Qt::WA_TranslucentBackground);
+    colourText(note, QColor(255, 0, 0));
+
+    connect(findChild<QPushButton*>(QStringLiteral("按钮1")), &QPushButton::clicked, this,
+            &MainWindow::openSponsorWindow);
+    connect(findChild<QPushButton*>(QStringLiteral("按钮2")), &QPushButton::clicked, this,
+            &MainWindow::clearList);
+    connect(findChild<QPushButton*>(QStringLiteral("按钮_删除选中")), &QPushButton::clicked, this,
+            &MainWindow::deleteSelectedRow);
+    connect(dropTarget_, &FileDropTarget::filesDropped, this, &MainWindow::addDroppedFiles);
+    new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
+}
+
+void MainWindow::mainWindowCreated() {
+    // The hint lies over the list: a drop on it reaches the list as well.
+    dropTarget_->registerTarget(list_->viewport());
+    dropTarget_->registerTarget(hint_);
+    converterPath_ =
+        QString::fromStdString(ziduravev::converterPath(settings_.programDirectory.toStdString()));
+}
+
+void MainWindow::addDroppedFiles(const QStringList& paths) {
+    auto lastRow = fileList_->appendFiles(paths);
+    if (paths.isEmpty())
+        return;
+    hint_->hide();
+    // The view lays out new rows later; it must know them before it can scroll to one.
+    list_->doItemsLayout();
+    list_->scrollTo(fileList_->index(lastRow.value_or(0), 0));
+}
+
+void MainWindow::deleteSelectedRow() {
+    auto selected = list_->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return;
+    fileList_->removeRowAt(selected.first().row());
+    list_->selectionModel()->clearSelection();
+    if (fileList_->rowCount() == 0)
+        hint_->show();
+}
+
+void MainWindow::clearList() {
+    fileList_->clear();
+    hint_->show();
+}
+
+void MainWindow::openSponsorWindow() {
+    SponsorWindow sponsor(this);
+    sponsor.exec();
+}
+
+} // namespace ziduravev

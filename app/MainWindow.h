@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace ziduravev {
+
+class FileDropTarget;
+class FileListModel;
+
+struct MainWindowSettings {
+    QString programDirectory; // where deploy/ is looked for
+};
+
+class MainWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(MainWindowSettings settings, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    const QString& converterPath() const { return converterPath_; }
+    FileListModel& fileList() { return *fileList_; }
+
+    void addDroppedFiles(const QStringList& paths);
+    void deleteSelectedRow();
+    void clearList();
+    void openSponsorWindow();
+
+private:
+    void buildComponents();
+    void mainWindowCreated();
+
+    MainWindowSettings settings_;
+    QString converterPath_;
+    FileListModel* fileList_ = nullptr;
+    FileDropTarget* dropTarget_ = nullptr;
+    QTableView* list_ = nullptr;
+    QLabel* hint_ = nullptr;
+};
+
+} // namespace ziduravev

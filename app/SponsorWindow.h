@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDialog>
+#include <QPixmap>
+
+namespace ziduravev {
+
+// A fixed, modal window that shows the sponsor card stretched over its client area.
+class SponsorWindow final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit SponsorWindow(QWidget* owner);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap card_;
+};
+
+} // namespace ziduravev

@@ -1,0 +1,264 @@
+#include "MainWindow.h"
+
+#include "FileListModel.h"
+#include "GuiTestSupport.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ziduravev;
+using namespace ziduravev::test;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MainWindow> window_;
+    QTemporaryDir programDirectory_;
+
+    QTableView* list() { return window_->findChild<QTableView*>(QStringLiteral("超级列表框1")); }
+    QLabel* hint() { return window_->findChild<QLabel*>(QStringLiteral("标签_提示")); }
+    QPushButton* button(const char* name) {
+        return window_->findChild<QPushButton*>(QString::fromUtf8(name));
+    }
+    QStringList column(int column) {
+        QStringList cells;
+        auto* model = list()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            cells.append(model->index(row, column).data().toString());
+        return cells;
+    }
+    void selectRow(int row) { list()->selectRow(row); }
+
+private Q_SLOTS:
+    void init() {
+        window_ = std::make_unique<MainWindow>(
+            MainWindowSettings{.programDirectory = programDirectory_.path()});
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+    void cleanup() { window_.reset(); }
+
+    void hasItsTitleAndAFixedSize() {
+        QCOMPARE(window_->windowTitle(), QStringLiteral("橙舟工坊免费系列 --- ziduravev"));
+        QCOMPARE(window_->size(), QSize(554, 418));
+        QCOMPARE(window_->minimumSize(), window_->maximumSize());
+        QVERIFY(!(window_->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(window_->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(window_->palette().color(QPalette::Window), QColor(Qt::white));
+    }
+
+    void placesEveryComponent_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("note") << QStringLiteral("透明标签1") << QRect(8, 400, 224, 16)
+                              << QStringLiteral("注意：转换后文件与原文件在同一个目录");
+        QTest::newRow("sponsor") << QStringLiteral("按钮1") << QRect(456, 357, 88, 57)
+                                 << QStringLiteral("赞助作者");
+        QTest::newRow("hint") << QStringLiteral("标签_提示") << QRect(96, 120, 344, 80)
+                              << QStringLiteral("文件直接拖进来就行了");
+        QTest::newRow("start") << QStringLiteral("按钮_开始转换") << QRect(7, 359, 96, 32)
+                               << QStringLiteral("无损转换");
+        QTest::newRow("clear") << QStringLiteral("按钮2") << QRect(232, 359, 96, 32)
+                               << QStringLiteral("清空列表");
+        QTest::newRow("delete") << QStringLiteral("按钮_删除选中") << QRect(119, 359, 96, 32)
+                                << QStringLiteral("删除选中");
+        QTest::newRow("list") << QStringLiteral("超级列表框1") << QRect(0, 0, 554, 352)
+                              << QString();
+    }
+
+    void placesEveryComponent() {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        auto* component = window_->findChild<QWidget*>(name);
+        QVERIFY(component);
+        QCOMPARE(component->geometry(), geometry);
+        QVERIFY(component->isVisible());
+        QVERIFY(component->isEnabled());
+        QVERIFY(window_->rect().contains(component->geometry()));
+        if (auto* label = qobject_cast<QLabel*>(component))
+            QCOMPARE(label->text(), text);
+        if (auto* pushButton = qobject_cast<QPushButton*>(component))
+            QCOMPARE(pushButton->text(), text);
+    }
+
+    void stacksComponentsInLayoutOrder() {
+        // The hint is drawn over the list, the sponsor button and the note over everything.
+        auto children = window_->children();
+        auto depth = [&](const char* name) {
+            return children.indexOf(window_->findChild<QWidget*>(QString::fromUtf8(name)));
+        };
+        QVERIFY(depth("透明标签1") > depth("按钮1"));
+        QVERIFY(depth("按钮1") > depth("标签_提示"));
+        QVERIFY(depth("标签_提示") > depth("按钮_开始转换"));
+        QVERIFY(depth("按钮_删除选中") > depth("超级列表框1"));
+        QVERIFY(window_->findChild<QObject*>(QStringLiteral("拖放对象1")));
+    }
+
+    void stylesTheLabels() {
+        QCOMPARE(hint()->palette().color(QPalette::WindowText), QColor(0, 136, 255));
+        QVERIFY(hint()->font().bold());
+        QCOMPARE(hint()->font().pixelSize(), 29);
+        QVERIFY(hint()->autoFillBackground());
+        auto* note = window_->findChild<QLabel*>(QStringLiteral("透明标签1"));
+        QCOMPARE(note->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QVERIFY(!note->autoFillBackground());
+    }
+
+    void showsTheSixColumns() {
+        const QStringList titles{QStringLiteral("序号"),     QStringLiteral("文件目录"),
+                                 QStringLiteral("文件名字"), QStringLiteral("文件格式"),
+                                 QStringLiteral("转换格式"), QStringLiteral("转换进度")};
+        const QList<int> widths{50, 0, 200, 80, 80, 140};
+        auto* header = list()->horizontalHeader();
+        QCOMPARE(list()->model()->columnCount(), 6);
+        for (int column = 0; column < 6; ++column) {
+            QCOMPARE(list()->model()->headerData(column, Qt::Horizontal).toString(),
+                     titles[column]);
+            QCOMPARE(header->sectionSize(column), widths[column]);
+        }
+        QVERIFY(!header->sectionsMovable());
+        QVERIFY(!list()->showGrid());
+        QCOMPARE(list()->selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(list()->selectionBehavior(), QAbstractItemView::SelectRows);
+        QCOMPARE(list()->model()->rowCount(), 0);
+    }
+
+    void escapeClosesTheWindow() {
+        QTest::keyClick(window_.get(), Qt::Key_Escape);
+        QVERIFY(!window_->isVisible());
+    }
+
+    void sponsorButtonOpensAFreshModalWindowEachTime() {
+        for (int opening = 0; opening < 2; ++opening) {
+            QString title;
+            QSize size;
+            bool fixed = false;
+            bool ownedByMain = false;
+            whenModalOpens([&](QWidget* sponsor) {
+                title = sponsor->windowTitle();
+                size = sponsor->size();
+                fixed = sponsor->minimumSize() == sponsor->maximumSize();
+                ownedByMain = sponsor->parentWidget() == window_.get();
+                QTest::keyClick(sponsor, Qt::Key_Escape);
+            });
+            QTest::mouseClick(button("按钮1"), Qt::LeftButton);
+            // exec() returned: Esc closed the sponsor window and only it.
+            QCOMPARE(title, QStringLiteral("赞助作者"));
+            QCOMPARE(size, QSize(405, 462));
+            QVERIFY(fixed);
+            QVERIFY(ownedByMain);
+            QVERIFY(window_->isVisible());
+            QVERIFY(!QApplication::activeModalWidget());
+        }
+    }
+
+    void converterPathPrefersTheDeployFolder() {
+        QString expectedFallback = window_->converterPath();
+        QVERIFY(!expectedFallback.startsWith(programDirectory_.path()) ||
+                expectedFallback.endsWith(QStringLiteral("/deploy/64/ffmpeg")) ||
+                expectedFallback.endsWith(QStringLiteral("/deploy/32/ffmpeg")));
+
+        QTemporaryDir withDeploy;
+        auto converter = withDeploy.filePath(QStringLiteral("deploy/64/ffmpeg"));
+        QVERIFY(QDir().mkpath(QFileInfo(converter).path()));
+        QFile file(converter);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        file.close();
+        MainWindow deployed({.programDirectory = withDeploy.path()});
+        QCOMPARE(deployed.converterPath(), converter);
+    }
+
+    void droppedFilesBecomeRows() {
+        QVERIFY(dropOn(list()->viewport(),
+                       filesData({QStringLiteral("/v/clip.avi"), QStringLiteral("/v/folder"),
+                                  QStringLiteral("/v/a.b.mkv"), QStringLiteral("/v/clip.MP4"),
+                                  QStringLiteral("/v/films.2020")})));
+        QCOMPARE(column(0), (QStringList{"1", "2", "3", "4"}));
+        QCOMPARE(column(1),
+                 (QStringList{"/v/clip.avi", "/v/a.b.mkv", "/v/clip.MP4", "/v/films.2020"}));
+        QCOMPARE(column(2), (QStringList{"clip", "a.b", "clip", "films"}));
+        QCOMPARE(column(3), (QStringList{".avi", ".mkv", ".MP4", ".2020"}));
+        QCOMPARE(column(4), (QStringList{"mp4", "mp4", "mp4", "mp4"}));
+        QCOMPARE(column(5), (QStringList{"", "", "", ""}));
+        QVERIFY(hint()->isHidden());
+    }
+
+    void dropOnTheHintReachesTheList() {
+        QVERIFY(dropOn(hint(), filesData({QStringLiteral("/v/视频.文件")})));
+        QCOMPARE(column(2), QStringList{QStringLiteral("视频")});
+        QCOMPARE(column(3), QStringList{QStringLiteral(".文件")});
+    }
+
+    void refusesEverythingButFiles() {
+        auto* text = new QMimeData;
+        text->setText(QStringLiteral("/v/clip.avi"));
+        QVERIFY(!dropOn(list()->viewport(), text));
+        auto* link = new QMimeData;
+        link->setUrls({QUrl(QStringLiteral("https://example.org/clip.avi"))});
+        QVERIFY(!dropOn(list()->viewport(), link));
+        QCOMPARE(list()->model()->rowCount(), 0);
+        QVERIFY(hint()->isVisible());
+        // Only the list and the hint take drops.
+        QVERIFY(!dropOn(button("按钮1"), filesData({QStringLiteral("/v/clip.avi")})));
+    }
+
+    void dropWithoutExtensionsStillHidesTheHintAndScrollsToTheTop() {
+        QStringList many;
+        for (int i = 0; i < 40; ++i)
+            many.append(QStringLiteral("/v/clip%1.avi").arg(i));
+        QVERIFY(dropOn(list()->viewport(), filesData(many)));
+        auto* scroll = list()->verticalScrollBar();
+        QVERIFY(scroll->maximum() > 0);
+        QCOMPARE(scroll->value(), scroll->maximum()); // the last row added is in view
+
+        QVERIFY(dropOn(list()->viewport(), filesData({QStringLiteral("/v/folder")})));
+        QCOMPARE(list()->model()->rowCount(), 40);
+        QCOMPARE(scroll->value(), 0);
+        QVERIFY(hint()->isHidden());
+    }
+
+    void numbersKeepTheirGapsAfterADeletion() {
+        QVERIFY(dropOn(list()->viewport(),
+                       filesData({QStringLiteral("/v/a.avi"), QStringLiteral("/v/b.avi"),
+                                  QStringLiteral("/v/c.avi")})));
+        selectRow(1);
+        QTest::mouseClick(button("按钮_删除选中"), Qt::LeftButton);
+        QCOMPARE(column(0), (QStringList{"1", "3"}));
+        // The selection does not move on: a second click deletes nothing.
+        QTest::mouseClick(button("按钮_删除选中"), Qt::LeftButton);
+        QCOMPARE(list()->model()->rowCount(), 2);
+
+        QVERIFY(dropOn(list()->viewport(), filesData({QStringLiteral("/v/a.avi")})));
+        QCOMPARE(column(0), (QStringList{"1", "3", "3"}));
+        QCOMPARE(column(1), (QStringList{"/v/a.avi", "/v/c.avi", "/v/a.avi"}));
+    }
+
+    void deletingTheLastRowOrClearingShowsTheHint() {
+        QVERIFY(dropOn(list()->viewport(), filesData({QStringLiteral("/v/a.avi")})));
+        selectRow(0);
+        QTest::mouseClick(button("按钮_删除选中"), Qt::LeftButton);
+        QCOMPARE(list()->model()->rowCount(), 0);
+        QVERIFY(hint()->isVisible());
+
+        QVERIFY(dropOn(list()->viewport(),
+                       filesData({QStringLiteral("/v/a.avi"), QStringLiteral("/v/b.avi")})));
+        QTest::mouseClick(button("按钮2"), Qt::LeftButton);
+        QCOMPARE(list()->model()->rowCount(), 0);
+        QVERIFY(hint()->isVisible());
+        QTest::mouseClick(button("按钮2"), Qt::LeftButton); // already empty
+        QVERIFY(hint()->isVisible());
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
