@@ -29,8 +29,10 @@ std::string outputPathFor(std::string_view sourcePath, std::string_view targetFo
 }
 
 std::string converterCommandLine(std::string_view inputPath, std::string_view outputPath) {
-    static const auto beforeInput = joinedWithLeadingSpaces(kOptionsBeforeInput) + " \"";
-    static const auto beforeOutput = "\"" + joinedWithLeadingSpaces(kOptionsBeforeOutput) + " \"";
+    static const auto beforeInput =
+        concatTexts({joinedWithLeadingSpaces(kOptionsBeforeInput), " \""});
+    static const auto beforeOutput =
+        concatTexts({"\"", joinedWithLeadingSpaces(kOptionsBeforeOutput), " \""});
     return concatTexts({beforeInput, inputPath, beforeOutput, outputPath, "\""});
 }
 

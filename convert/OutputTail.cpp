@@ -7,14 +7,18 @@
 namespace ziduravev {
 
 void OutputTail::append(std::string_view output) {
-    kept_.append(output);
-    if (kept_.size() > capacity_) {
-        auto cut = kept_.size() - capacity_;
-        // Never keep half a character at the front.
-        while (cut < kept_.size() && !isCharacterStart(static_cast<unsigned char>(kept_[cut])))
-            ++cut;
-        kept_.erase(0, cut);
+    if (output.size() > capacity_)
+        output.remove_prefix(output.size() - capacity_);
+    for (auto zero = output.find('\0'); zero != std::string_view::npos; zero = output.find('\0')) {
+        kept_.append(output.substr(0, zero));
+        output.remove_prefix(zero + 1);
     }
+    kept_.append(output);
+    auto cut = kept_.size() > capacity_ ? kept_.size() - capacity_ : 0;
+    // Never keep half a character at the front.
+    while (cut < kept_.size() && !isCharacterStart(static_cast<unsigned char>(kept_[cut])))
+        ++cut;
+    kept_.erase(0, cut);
 }
 
 std::string OutputTail::lastLines(int count) const {

@@ -11,6 +11,7 @@ class OutputTail final {
 public:
     explicit OutputTail(std::size_t capacity = 4096) : capacity_(capacity) {}
 
+    // Zero bytes are left out.
     void append(std::string_view output);
     // The last `count` non-empty lines, joined by "\n"; progress lines that FFmpeg ends with a
     // bare carriage return count as lines of their own.

@@ -56,13 +56,16 @@ std::optional<long long> clockMilliseconds(std::string_view text) {
 }
 
 void ProgressReader::feed(std::string_view output) {
-    for (char byte : output) {
-        if (byte == '\r' || byte == '\n') {
-            readLine(partialLine_);
-            partialLine_.clear();
-        } else if (partialLine_.size() < kLongestLine) {
-            partialLine_.push_back(byte);
-        }
+    while (!output.empty()) {
+        auto end = output.find_first_of("\r\n");
+        auto piece = output.substr(0, end);
+        partialLine_.append(
+            piece.substr(0, kLongestLine - std::min(kLongestLine, partialLine_.size())));
+        if (end == std::string_view::npos)
+            return;
+        readLine(partialLine_);
+        partialLine_.clear();
+        output.remove_prefix(end + 1);
     }
 }
 

@@ -69,7 +69,16 @@ int findText(std::string_view text, std::string_view sub, int start, bool ignore
         return -1;
     if (sub.empty())
         return 1;
-    for (auto at = static_cast<std::size_t>(start - 1); at + sub.size() <= text.size(); ++at) {
+    auto at = static_cast<std::size_t>(start - 1);
+    if (!ignoreCase) {
+        // Fast path: let the library find byte matches, then keep those at character starts.
+        for (at = text.find(sub, at); at != std::string_view::npos; at = text.find(sub, at + 1)) {
+            if (isCharacterStartAt(text, at))
+                return static_cast<int>(at) + 1;
+        }
+        return -1;
+    }
+    for (; at + sub.size() <= text.size(); ++at) {
         if (isCharacterStartAt(text, at) && matchesAt(text, at, sub, ignoreCase))
             return static_cast<int>(at) + 1;
     }

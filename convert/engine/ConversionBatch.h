@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ConversionOutcome.h"
+
+#include <QObject>
+#include <QString>
+#include <deque>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace ziduravev {
+
+class ConverterProcess;
+
+// Remuxing is disk-bound: more converters at once rarely help (bench/ measures it).
+inline constexpr int kMaxConcurrentConversions = 2;
+
+struct BatchJob {
+    RowId id = 0;
+    QString sourcePath;
+    QString targetFormat;
+};
+
+// Converts a fixed set of files, in order, as a pool: a converter starts as soon as fewer than
+// kMaxConcurrentConversions run. Jobs are addressed by row id; a job whose row is gone before
+// its turn is skipped.
+class ConversionBatch final : public QObject {
+    Q_OBJECT
+
+public:
+    using RowListed = std::function<bool(RowId)>;
+
+    ConversionBatch(QString converterPath, RowListed rowListed, QObject* parent = nullptr);
+    ~ConversionBatch() override;
+
+    // Starts the batch; `finished` follows, at once for an empty one.
+    void start(std::vector<BatchJob> jobs);
+    // Stops every converter and drops the jobs that wait; their temporary files are removed.
+    void stopAll();
+
+    bool isRunning() const { return pendingJobs() > 0; }
+    // The jobs of the batch that will still end: waiting or running.
+    int pendingJobs() const { return static_cast<int>(waiting_.size() + running_.size()); }
+    int runningJobs() const { return static_cast<int>(running_.size()); }
+
+Q_SIGNALS:
+    void jobWaiting(ziduravev::RowId id);
+    void jobStarted(ziduravev::RowId id);
+    void jobPercentChanged(ziduravev::RowId id, int percent);
+    void jobFinished(ziduravev::RowId id, const ziduravev::ConversionOutcome& outcome);
+    void finished();
+
+private:
+    void fillFreeSlots();
+    void jobEnded(RowId id, const ConversionOutcome& outcome);
+
+    QString converterPath_;
+    RowListed rowListed_;
+    std::deque<BatchJob> waiting_;
+    std::map<RowId, ConverterProcess*> running_;
+};
+
+} // namespace ziduravev

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ConversionOutcome.h"
+#include "OutputTail.h"
+#include "ProgressReader.h"
+
+#include <QObject>
+#include <QProcess>
+#include <memory>
+
+namespace ziduravev {
+
+class TemporaryOutput;
+
+// One run of the converter for one file, asynchronous on the calling thread's event loop: the
+// converter writes a temporary file, its merged output is read as it arrives, and when it ends
+// the temporary file either replaces the target or is removed.
+class ConverterProcess final : public QObject {
+    Q_OBJECT
+
+public:
+    ConverterProcess(QString converterPath, QString sourcePath, QString wantedTarget,
+                     QObject* parent = nullptr);
+    // Stops a converter that still runs; its temporary file goes with it.
+    ~ConverterProcess() override;
+
+    void start();
+    // Ends the converter at once; `finished` follows with a failure.
+    void stop();
+
+    const QString& target() const { return target_; }
+    const std::string& statusText() const { return statusText_; }
+    const std::string& timeText() const { return timeText_; }
+
+Q_SIGNALS:
+    void percentChanged(int percent);
+    void finished(const ziduravev::ConversionOutcome& outcome);
+
+private:
+    void readOutput();
+    void finish(bool normalExit, int exitCode);
+    void finishWith(ConversionOutcome outcome);
+    ConversionOutcome failureOutcome(const QString& reason) const;
+
+    QString converterPath_;
+    QString sourcePath_;
+    QString target_;
+    std::unique_ptr<TemporaryOutput> temporary_;
+    QProcess process_;
+    bool done_ = false;
+    bool stopRequested_ = false;
+
+    std::string statusText_;
+    std::string timeText_;
+    std::string reportedError_; // the last error status the converter's output named
+    ProgressReader progress_;
+    OutputTail tail_;
+    int lastPercent_ = -1;
+};
+
+} // namespace ziduravev

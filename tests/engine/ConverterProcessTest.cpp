@@ -1,0 +1,189 @@
+#include "EngineTestSupport.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+
+using namespace ziduravev;
+using namespace ziduravev::test;
+
+class ConverterProcessTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder_;
+    QString source() { return folder_.filePath("clip.avi"); }
+    QString target() { return folder_.filePath("clip.mp4"); }
+
+private Q_SLOTS:
+    void init() {
+        QVERIFY(folder_.isValid());
+        for (const auto& name : filesIn(folder_.path()))
+            QFile::remove(folder_.filePath(name));
+        QVERIFY(writeFile(source(), "source bytes"));
+        qunsetenv("ZIDURAVEV_FAKE_RECORD");
+    }
+
+    void succeedsOnExitZeroWithOutput_data() {
+        QTest::addColumn<QByteArray>("mode");
+        QTest::newRow("ffmpeg 5 statistics") << QByteArray("succeed");
+        QTest::newRow("ffmpeg 6.1 KiB statistics") << QByteArray("succeed-kib");
+        QTest::newRow("zero bytes and long lines") << QByteArray("nul");
+        QTest::newRow("40 MB of output") << QByteArray("huge");
+    }
+
+    void succeedsOnExitZeroWithOutput() {
+        QFETCH(QByteArray, mode);
+        qputenv("ZIDURAVEV_FAKE", mode);
+        QVERIFY(writeFile(target(), "old target"));
+        auto outcome = convertOnce(fakeConverterPath(), source(), target());
+        QVERIFY(outcome);
+        QVERIFY2(outcome->succeeded, qPrintable(outcome->reason));
+        QCOMPARE(outcome->writtenPath, target());
+        QVERIFY(fileBytes(target()).startsWith("vvvv"));
+        QCOMPARE(fileBytes(source()), QByteArray("source bytes"));
+        QCOMPARE(filesIn(folder_.path()), (QStringList{"clip.avi", "clip.mp4"}));
+        QVERIFY(outcome->lastLines.size() < 8192); // a tail, not the whole output
+    }
+
+    void failsTruthfullyAndKeepsTheExistingTarget_data() {
+        QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("lastLine");
+        QTest::newRow("exit code")
+            << QByteArray("exit:3") << "转换器退出码 3"
+            << "[mp4 @ 0x5] Could not find tag for codec pcm_s16le in stream #1";
+        QTest::newRow("io error") << QByteArray("ioerror") << "输入输出错误"
+                                  << "in.mkv: Input/output error";
+        QTest::newRow("exit 0, no output") << QByteArray("exit0-nothing") << "没有生成文件"
+                                           << "";
+        QTest::newRow("crash mid-write") << QByteArray("crash") << "转换器异常退出"
+                                         << "";
+    }
+
+    void failsTruthfullyAndKeepsTheExistingTarget() {
+        QFETCH(QByteArray, mode);
+        QFETCH(QString, reason);
+        QFETCH(QString, lastLine);
+        qputenv("ZIDURAVEV_FAKE", mode);
+        QVERIFY(writeFile(target(), "old target"));
+        auto outcome = convertOnce(fakeConverterPath(), source(), target());
+        QVERIFY(outcome);
+        QVERIFY(!outcome->succeeded);
+        QCOMPARE(outcome->reason, reason);
+        QCOMPARE(outcome->lastLines, lastLine);
+        QCOMPARE(fileBytes(target()), QByteArray("old target"));
+        QCOMPARE(filesIn(folder_.path()), (QStringList{"clip.avi", "clip.mp4"}));
+    }
+
+    void failureLeavesNoFileWhereThereWasNone() {
+        qputenv("ZIDURAVEV_FAKE", "crash");
+        auto outcome = convertOnce(fakeConverterPath(), source(), target());
+        QVERIFY(outcome && !outcome->succeeded);
+        QCOMPARE(filesIn(folder_.path()), QStringList{"clip.avi"});
+    }
+
+    void missingConverterIsNamed() {
+        auto missing = folder_.filePath("deploy/64/ffmpeg");
+        auto outcome = convertOnce(missing, source(), target());
+        QVERIFY(outcome && !outcome->succeeded);
+        QCOMPARE(outcome->reason, QStringLiteral("找不到转换器"));
+        QCOMPARE(outcome->lastLines, missing + " 不存在");
+        QCOMPARE(filesIn(folder_.path()), QStringList{"clip.avi"});
+    }
+
+    void converterThatCannotStart() {
+        QVERIFY(QDir(folder_.path()).mkpath("deploy/64/ffmpeg")); // a folder of that name
+        auto outcome = convertOnce(folder_.filePath("deploy/64/ffmpeg"), source(), target());
+        QVERIFY(outcome && !outcome->succeeded);
+        QCOMPARE(outcome->reason, QStringLiteral("转换器无法启动"));
+        QCOMPARE(filesIn(folder_.path()), QStringList{"clip.avi"});
+        QDir(folder_.filePath("deploy")).removeRecursively();
+    }
+
+    void passesTheArgumentsAndWritesBesideTheTarget() {
+        qputenv("ZIDURAVEV_FAKE", "succeed");
+        auto record = folder_.filePath("record.txt");
+        qputenv("ZIDURAVEV_FAKE_RECORD", record.toUtf8());
+        auto outcome = convertOnce(fakeConverterPath(), source(), target());
+        QVERIFY(outcome && outcome->succeeded);
+        auto lines = QString::fromUtf8(fileBytes(record)).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 9);
+        QCOMPARE(lines.mid(1, 7), (QStringList{"arg -y", "arg -i", "arg " + source(), "arg -vcodec",
+                                               "arg copy", "arg -acodec", "arg copy"}));
+        // The converter wrote a temporary .mp4 in the same folder, not the target itself.
+        auto written = lines[8].mid(4);
+        QVERIFY(written != target());
+        QCOMPARE(QFileInfo(written).absolutePath(), folder_.path());
+        QVERIFY(written.endsWith(".mp4"));
+        QVERIFY(!QFile::exists(written));
+    }
+
+    void sourceThatIsItsOwnTargetGetsANumberedName() {
+        qputenv("ZIDURAVEV_FAKE", "succeed");
+        auto mp4Source = target();
+        QVERIFY(writeFile(mp4Source, "original mp4"));
+        QVERIFY(writeFile(folder_.filePath("clip (1).mp4"), "an earlier result"));
+        QString written;
+        auto outcome = convertOnce(fakeConverterPath(), mp4Source, target(), &written);
+        QVERIFY(outcome && outcome->succeeded);
+        QCOMPARE(outcome->writtenPath, folder_.filePath("clip (2).mp4"));
+        QCOMPARE(fileBytes(mp4Source), QByteArray("original mp4"));
+        QCOMPARE(fileBytes(folder_.filePath("clip (1).mp4")), QByteArray("an earlier result"));
+    }
+
+    void reportsRisingPercents() {
+        qputenv("ZIDURAVEV_FAKE", "succeed");
+        ConverterProcess process(fakeConverterPath(), source(), target());
+        QList<int> percents;
+        bool ended = false;
+        connect(&process, &ConverterProcess::percentChanged, [&](int p) { percents.append(p); });
+        connect(&process, &ConverterProcess::finished, [&] { ended = true; });
+        process.start();
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 30000);
+        QVERIFY(!percents.isEmpty());
+        QCOMPARE(percents.last(), 100);
+        QVERIFY(std::is_sorted(percents.begin(), percents.end()));
+        QCOMPARE(process.timeText(), std::string("00:00:04"));
+    }
+
+#ifndef _WIN32
+    void stoppingEndsTheConverterAndRemovesItsFile() {
+        qputenv("ZIDURAVEV_FAKE", "hang");
+        auto record = folder_.filePath("record.txt");
+        qputenv("ZIDURAVEV_FAKE_RECORD", record.toUtf8());
+        std::optional<ConversionOutcome> outcome;
+        {
+            ConverterProcess process(fakeConverterPath(), source(), target());
+            connect(&process, &ConverterProcess::finished,
+                    [&](const ConversionOutcome& o) { outcome = o; });
+            process.start();
+            QTRY_VERIFY(filesIn(folder_.path()).size() == 3); // source, record, temporary
+            QTRY_VERIFY(fileBytes(record).contains("arg "));
+            process.stop();
+            QVERIFY(outcome && !outcome->succeeded);
+            QCOMPARE(outcome->reason, QStringLiteral("已停止"));
+        }
+        auto pid = QString::fromUtf8(fileBytes(record)).section('\n', 0, 0).mid(4).toInt();
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid, 0), -1); // gone, and reaped
+        QCOMPARE(filesIn(folder_.path()), (QStringList{"clip.avi", "record.txt"}));
+    }
+
+    void destroyingARunningConversionCleansUp() {
+        qputenv("ZIDURAVEV_FAKE", "hang");
+        {
+            ConverterProcess process(fakeConverterPath(), source(), target());
+            process.start();
+            QTRY_VERIFY(filesIn(folder_.path()).size() == 2);
+        }
+        QCOMPARE(filesIn(folder_.path()), QStringList{"clip.avi"});
+    }
+#endif
+};
+
+QTEST_GUILESS_MAIN(ConverterProcessTest)
+#include "ConverterProcessTest.moc"

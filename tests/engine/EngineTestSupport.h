@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ConversionOutcome.h"
+#include "ConverterProcess.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <optional>
+
+namespace ziduravev::test {
+
+// Runs one conversion on this thread's event loop until it has ended.
+inline std::optional<ConversionOutcome> convertOnce(const QString& converter, const QString& source,
+                                                    const QString& wantedTarget,
+                                                    QString* writtenTarget = nullptr) {
+    ConverterProcess process(converter, source, wantedTarget);
+    std::optional<ConversionOutcome> outcome;
+    // A real event loop, as the program has: it wakes on output at once, where qWaitFor naps.
+    QEventLoop loop;
+    QObject::connect(&process, &ConverterProcess::finished, [&](const ConversionOutcome& ended) {
+        outcome = ended;
+        loop.quit();
+    });
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    process.start();
+    loop.exec();
+    if (writtenTarget)
+        *writtenTarget = process.target();
+    return outcome;
+}
+
+} // namespace ziduravev::test

@@ -1,0 +1,95 @@
+// End to end with the real FFmpeg: clips made at test time, streams compared after conversion.
+#include "EngineTestSupport.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ziduravev;
+using namespace ziduravev::test;
+
+class RealFfmpegTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder_;
+    QString ffmpeg_;
+
+private Q_SLOTS:
+    void initTestCase() {
+        ffmpeg_ = realFfmpegPath();
+        if (ffmpeg_.isEmpty())
+            QSKIP("FFmpeg is not installed");
+    }
+
+    void copiesTheStreamsUnchanged_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("mkv h264 aac") << int(ClipKind::MkvH264Aac) << "clip.mkv";
+        QTest::newRow("avi mpeg4 mp3") << int(ClipKind::AviMpeg4Mp3) << "clip.avi";
+        QTest::newRow("cjk name with quotes") << int(ClipKind::MkvH264Aac) << "视频 \"$(x)\".mkv";
+    }
+
+    void copiesTheStreamsUnchanged() {
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        auto source = folder_.filePath(name);
+        QVERIFY(makeClip(source, static_cast<ClipKind>(kind)));
+        auto sourceBytes = fileBytes(source);
+        auto target = source.left(source.lastIndexOf('.')) + ".mp4";
+
+        auto outcome = convertOnce(ffmpeg_, source, target);
+        QVERIFY(outcome);
+        QVERIFY2(outcome->succeeded, qPrintable(outcome->reason + "\n" + outcome->lastLines));
+        QCOMPARE(outcome->writtenPath, target);
+        QCOMPARE(decodedVideoMd5(target), decodedVideoMd5(source));
+        QVERIFY(!decodedVideoMd5(target).isEmpty());
+        QCOMPARE(audioPacketCount(target), audioPacketCount(source));
+        QVERIFY(audioPacketCount(target) > 0);
+        QCOMPARE(fileBytes(source), sourceBytes);
+        QFile::remove(source);
+        QFile::remove(target);
+        QCOMPARE(filesIn(folder_.path()), QStringList());
+    }
+
+    void audioMp4CannotHoldFailsAndKeepsTheTarget() {
+        auto source = folder_.filePath("pcm.avi");
+        auto target = folder_.filePath("pcm.mp4");
+        QVERIFY(makeClip(source, ClipKind::AviMpeg4Pcm));
+        QVERIFY(writeFile(target, "keep me"));
+        auto outcome = convertOnce(ffmpeg_, source, target);
+        QVERIFY(outcome && !outcome->succeeded);
+        QCOMPARE(outcome->reason, QStringLiteral("转换器退出码 1"));
+        QVERIFY(outcome->lastLines.contains("codec not currently supported in container"));
+        QCOMPARE(fileBytes(target), QByteArray("keep me"));
+        QCOMPARE(filesIn(folder_.path()), (QStringList{"pcm.avi", "pcm.mp4"}));
+        QFile::remove(source);
+        QFile::remove(target);
+    }
+
+    void missingSourceIsNamed() {
+        auto outcome =
+            convertOnce(ffmpeg_, folder_.filePath("gone.avi"), folder_.filePath("gone.mp4"));
+        QVERIFY(outcome && !outcome->succeeded);
+        QCOMPARE(outcome->reason, QStringLiteral("文件不存在"));
+        QCOMPARE(filesIn(folder_.path()), QStringList());
+    }
+
+    void anMp4SourceIsNeverItsOwnTarget() {
+        auto source = folder_.filePath("movie.mp4");
+        QVERIFY(makeClip(folder_.filePath("movie.mkv"), ClipKind::MkvH264Aac));
+        QVERIFY(QFile::rename(folder_.filePath("movie.mkv"), source)); // Matroska inside .mp4
+        auto before = fileBytes(source);
+        auto outcome = convertOnce(ffmpeg_, source, source);
+        QVERIFY(outcome && outcome->succeeded);
+        QCOMPARE(outcome->writtenPath, folder_.filePath("movie (1).mp4"));
+        QCOMPARE(fileBytes(source), before);
+        QCOMPARE(decodedVideoMd5(outcome->writtenPath), decodedVideoMd5(source));
+        QFile::remove(source);
+        QFile::remove(outcome->writtenPath);
+    }
+};
+
+QTEST_GUILESS_MAIN(RealFfmpegTest)
+#include "RealFfmpegTest.moc"

@@ -1,0 +1,123 @@
+// Stands in for FFmpeg on the fault paths. Called like the real converter
+// (-y -i IN -vcodec copy -acodec copy OUT); what it does is set by ZIDURAVEV_FAKE:
+//   succeed        FFmpeg 5.1-like output with progress, writes OUT, exits 0
+//   succeed-kib    the same, with FFmpeg 6.1+ statistics (KiB), exits 0
+//   sleep:MS       writes OUT after MS milliseconds, exits 0
+//   exit:N         prints an error line, exits N without writing OUT
+//   ioerror        prints "Input/output error", exits 1
+//   exit0-nothing  exits 0 and writes nothing
+//   crash          writes half of OUT, then aborts
+//   hang           writes half of OUT, then waits forever
+//   nul            output holding zero bytes and very long lines, writes OUT, exits 0
+//   huge           prints 40 MB of progress lines, writes OUT, exits 0
+// With ZIDURAVEV_FAKE_RECORD set, it appends its process id and arguments to that file.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace {
+
+void writeOutput(const char* path, std::size_t bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << std::string(bytes, 'v');
+}
+
+void say(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+void progress() {
+    say("Input #0, matroska,webm, from 'in.mkv':\n  Duration: 00:00:04.00, start: 0.000000, "
+        "bitrate: 193 kb/s\n");
+    for (int second = 1; second <= 4; ++second) {
+        say("frame=" + std::to_string(second * 25) +
+            " fps=0.0 q=-1.0 size=       0kB time=00:00:0" + std::to_string(second) +
+            ".00 bitrate=  16.5kbits/s speed=100x    \r");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void record(int argc, char** argv) {
+    const char* file = std::getenv("ZIDURAVEV_FAKE_RECORD");
+    if (!file)
+        return;
+    std::ofstream out(file, std::ios::app);
+#ifdef _WIN32
+    out << "pid 0\n";
+#else
+    out << "pid " << ::getpid() << "\n";
+#endif
+    for (int i = 1; i < argc; ++i)
+        out << "arg " << argv[i] << "\n";
+    out.flush();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return 64;
+    record(argc, argv);
+    const char* output = argv[argc - 1];
+    std::string mode = std::getenv("ZIDURAVEV_FAKE") ? std::getenv("ZIDURAVEV_FAKE") : "succeed";
+
+    if (mode == "succeed" || mode == "succeed-kib") {
+        progress();
+        writeOutput(output, 4096);
+        say(mode == "succeed" ? "video:44kB audio:26kB subtitle:0kB other streams:0kB global "
+                                "headers:0kB muxing overhead: 4.7%\n"
+                              : "[out#0/mp4 @ 0x5] video:44KiB audio:26KiB subtitle:0KiB other "
+                                "streams:0KiB global headers:0KiB muxing overhead: 4.7%\n");
+        return 0;
+    }
+    if (mode.rfind("sleep:", 0) == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(mode.c_str() + 6)));
+        writeOutput(output, 16);
+        return 0;
+    }
+    if (mode.rfind("exit:", 0) == 0) {
+        say("[mp4 @ 0x5] Could not find tag for codec pcm_s16le in stream #1\n");
+        return std::atoi(mode.c_str() + 5);
+    }
+    if (mode == "ioerror") {
+        say("in.mkv: Input/output error\n");
+        return 1;
+    }
+    if (mode == "exit0-nothing")
+        return 0;
+    if (mode == "crash") {
+        writeOutput(output, 100);
+        std::abort();
+    }
+    if (mode == "hang") {
+        writeOutput(output, 100);
+        say("frame=1 time=00:00:00.04\r");
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    if (mode == "nul") {
+        say(std::string("before\0after\n", 13));
+        say(std::string(100000, 'x') + "\n");
+        say("last line\n");
+        writeOutput(output, 10);
+        return 0;
+    }
+    if (mode == "huge") {
+        const std::string line = "frame=1 fps=0.0 q=-1.0 size=0kB time=00:00:01.00 bitrate=1\r";
+        for (std::size_t written = 0; written < 40u * 1024 * 1024; written += line.size())
+            std::fwrite(line.data(), 1, line.size(), stderr);
+        writeOutput(output, 10);
+        return 0;
+    }
+    say("unknown fake mode\n");
+    return 65;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace ziduravev::test {
+
+// The fake converter built beside the tests.
+QString fakeConverterPath();
+// The real FFmpeg on PATH, or empty.
+QString realFfmpegPath();
+
+// Runs a program to its end; returns its standard output, or an empty text when it failed.
+QByteArray runProgram(const QString& program, const QStringList& arguments);
+
+enum class ClipKind { MkvH264Aac, AviMpeg4Mp3, AviMpeg4Pcm };
+// Makes a short clip with FFmpeg's synthetic sources; returns false when FFmpeg failed.
+bool makeClip(const QString& path, ClipKind kind, int seconds = 2);
+// The MD5 of the decoded video frames: equal for two files that hold the same video.
+QByteArray decodedVideoMd5(const QString& path);
+int audioPacketCount(const QString& path);
+
+QByteArray fileBytes(const QString& path);
+bool writeFile(const QString& path, const QByteArray& bytes);
+// File names in the folder, sorted.
+QStringList filesIn(const QString& folder);
+
+} // namespace ziduravev::test
