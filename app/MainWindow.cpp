@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "ConversionBatch.h"
 #include "ConverterLocation.h"
 #include "FileDropTarget.h"
 #include "FileListModel.h"
@@ -7,6 +8,7 @@
 #include "SponsorWindow.h"
 #include "WindowPlacement.h"
 
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -48,7 +50,10 @@ MainWindow::MainWindow(MainWindowSettings settings, QWidget* parent)
     mainWindowCreated();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // Converters stop before the rows they report to go away.
+    delete batch_;
+}
 
 void MainWindow::buildComponents() {
     // Created bottom to top: a later sibling is drawn over an earlier one.
@@ -89,7 +94,8 @@ void MainWindow::buildComponents() {
     makeButton(this, QStringLiteral("按钮_删除选中"), QStringLiteral("删除选中"),
                {119, 359, 96, 32});
     makeButton(this, QStringLiteral("按钮2"), QStringLiteral("清空列表"), {232, 359, 96, 32});
-    makeButton(this, QStringLiteral("按钮_开始转换"), QStringLiteral("无损转换"), {7, 359, 96, 32});
+    startButton_ = makeButton(this, QStringLiteral("按钮_开始转换"), QStringLiteral("无损转换"),
+                              {7, 359, 96, 32});
 
     hint_ = new QLabel(QStringLiteral("文件直接拖进来就行了"), this);
     hint_->setObjectName(QStringLiteral("标签_提示"));
@@ -123,6 +129,7 @@ void MainWindow::buildComponents() {
             &MainWindow::clearList);
     connect(findChild<QPushButton*>(QStringLiteral("按钮_删除选中")), &QPushButton::clicked, this,
             &MainWindow::deleteSelectedRow);
+    connect(startButton_, &QPushButton::clicked, this, &MainWindow::startBatch);
     connect(dropTarget_, &FileDropTarget::filesDropped, this, &MainWindow::addDroppedFiles);
     new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
 }
@@ -133,6 +140,40 @@ void MainWindow::mainWindowCreated() {
     dropTarget_->registerTarget(hint_);
     converterPath_ =
         QString::fromStdString(ziduravev::converterPath(settings_.programDirectory.toStdString()));
+    connectBatch();
+}
+
+void MainWindow::connectBatch() {
+    batch_ = new ConversionBatch(
+        converterPath_, [model = fileList_](RowId id) { return model->rowById(id) != nullptr; },
+        this);
+    connect(batch_, &ConversionBatch::jobWaiting, fileList_, &FileListModel::setWaiting);
+    connect(batch_, &ConversionBatch::jobStarted, fileList_, &FileListModel::setConverting);
+    connect(batch_, &ConversionBatch::jobPercentChanged, fileList_, &FileListModel::setPercent);
+    connect(batch_, &ConversionBatch::jobFinished, fileList_,
+            [model = fileList_](RowId id, const ConversionOutcome& outcome) {
+                if (outcome.succeeded)
+                    model->setSucceeded(id);
+                else
+                    model->setFailed(id, outcome.reason, outcome.lastLines);
+            });
+    connect(batch_, &ConversionBatch::finished, startButton_,
+            [button = startButton_] { button->setEnabled(true); });
+}
+
+void MainWindow::startBatch() {
+    startButton_->setEnabled(false);
+    // The rows listed now form the batch; rows dropped later wait for the next one.
+    std::vector<BatchJob> jobs;
+    for (const auto& row : fileList_->rows())
+        jobs.push_back({row.id, row.path, row.targetFormat});
+    batch_->start(std::move(jobs));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // Closing ends the program at once: converters stop and their temporary files go.
+    batch_->stopAll();
+    event->accept();
 }
 
 void MainWindow::addDroppedFiles(const QStringList& paths) {

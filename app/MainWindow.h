@@ -9,6 +9,7 @@ class QTableView;
 
 namespace ziduravev {
 
+class ConversionBatch;
 class FileDropTarget;
 class FileListModel;
 
@@ -30,10 +31,15 @@ public:
     void deleteSelectedRow();
     void clearList();
     void openSponsorWindow();
+    void startBatch();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildComponents();
     void mainWindowCreated();
+    void connectBatch();
 
     MainWindowSettings settings_;
     QString converterPath_;
@@ -41,6 +47,8 @@ private:
     FileDropTarget* dropTarget_ = nullptr;
     QTableView* list_ = nullptr;
     QLabel* hint_ = nullptr;
+    QPushButton* startButton_ = nullptr;
+    ConversionBatch* batch_ = nullptr;
 };
 
 } // namespace ziduravev

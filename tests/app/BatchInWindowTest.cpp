@@ -1,0 +1,187 @@
+// The batch as a user drives it: rows dropped on the real window, "无损转换" clicked.
+#include "FileListModel.h"
+#include "GuiTestSupport.h"
+#include "MainWindow.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ziduravev;
+using namespace ziduravev::test;
+
+class BatchInWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir programDirectory_;
+    QTemporaryDir media_;
+    std::unique_ptr<MainWindow> window_;
+
+    QTableView* list() { return window_->findChild<QTableView*>(QStringLiteral("超级列表框1")); }
+    QPushButton* startButton() {
+        return window_->findChild<QPushButton*>(QStringLiteral("按钮_开始转换"));
+    }
+    QString progressCell(int row) {
+        return list()->model()->index(row, FileListModel::Progress).data().toString();
+    }
+    QString tooltip(int row) {
+        return list()
+            ->model()
+            ->index(row, FileListModel::Progress)
+            .data(Qt::ToolTipRole)
+            .toString();
+    }
+    QStringList sources(int count) {
+        QStringList paths;
+        for (int i = 1; i <= count; ++i) {
+            auto path = media_.filePath(QStringLiteral("clip%1.avi").arg(i));
+            writeFile(path, "x");
+            paths << path;
+        }
+        return paths;
+    }
+    void openWindow(bool deployFake) {
+        auto deployed = programDirectory_.filePath("deploy/64/ffmpeg");
+        QDir(programDirectory_.path()).removeRecursively();
+        if (deployFake) {
+            QVERIFY(QDir().mkpath(QFileInfo(deployed).path()));
+            QVERIFY(QFile::copy(fakeConverterPath(), deployed));
+        }
+        window_ = std::make_unique<MainWindow>(
+            MainWindowSettings{.programDirectory = programDirectory_.path()});
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+
+private Q_SLOTS:
+    void init() {
+        for (const auto& name : filesIn(media_.path()))
+            QFile::remove(media_.filePath(name));
+    }
+    void cleanup() { window_.reset(); }
+
+    void convertsEveryRowAndEnablesTheButtonAgain() {
+        qputenv("ZIDURAVEV_FAKE", "sleep:100");
+        openWindow(true);
+        QVERIFY(dropOn(list()->viewport(), filesData(sources(3))));
+        QTest::mouseClick(startButton(), Qt::LeftButton);
+        QVERIFY(!startButton()->isEnabled());
+        QCOMPARE(progressCell(0), QStringLiteral("转换中..."));
+        QCOMPARE(progressCell(1), QStringLiteral("转换中..."));
+        QCOMPARE(progressCell(2), QStringLiteral("等待中"));
+        QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 30000);
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(progressCell(row), QStringLiteral("转换完毕"));
+        QCOMPARE(filesIn(media_.path()), (QStringList{"clip1.avi", "clip1.mp4", "clip2.avi",
+                                                      "clip2.mp4", "clip3.avi", "clip3.mp4"}));
+    }
+
+    void aFailedRowSaysWhyAndShowsTheConvertersLines() {
+        qputenv("ZIDURAVEV_FAKE", "exit:3");
+        openWindow(true);
+        QVERIFY(dropOn(list()->viewport(), filesData(sources(1))));
+        QTest::mouseClick(startButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 30000);
+        QCOMPARE(progressCell(0), QStringLiteral("转换失败：转换器退出码 3"));
+        QVERIFY(tooltip(0).contains("Could not find tag for codec"));
+        QCOMPARE(filesIn(media_.path()), QStringList{"clip1.avi"});
+    }
+
+    void aMissingConverterFailsEveryRow() {
+        auto path = qgetenv("PATH");
+        qputenv("PATH", ""); // no FFmpeg to fall back on
+        openWindow(false);
+        qputenv("PATH", path);
+        QVERIFY(dropOn(list()->viewport(), filesData(sources(2))));
+        QTest::mouseClick(startButton(), Qt::LeftButton);
+        QTRY_VERIFY(startButton()->isEnabled());
+        QCOMPARE(progressCell(0), QStringLiteral("转换失败：找不到转换器"));
+        QCOMPARE(progressCell(1), QStringLiteral("转换失败：找不到转换器"));
+        QCOMPARE(tooltip(1), window_->converterPath() + " 不存在");
+    }
+
+    void anEmptyListEnablesTheButtonAtOnce() {
+        openWindow(true);
+        QTest::mouseClick(startButton(), Qt::LeftButton);
+        QVERIFY(startButton()->isEnabled());
+    }
+
+    void rowsChangedMidBatchTouchNoOtherRow() {
+        qputenv("ZIDURAVEV_FAKE", "sleep:300");
+        openWindow(true);
+        QVERIFY(dropOn(list()->viewport(), filesData(sources(4))));
+        QTest::mouseClick(startButton(), Qt::LeftButton);
+        // Delete row 3 (waiting) and the running row 1; then drop one more file.
+        list()->selectRow(2);
+        QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral("按钮_删除选中")),
+                          Qt::LeftButton);
+        list()->selectRow(0);
+        QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral("按钮_删除选中")),
+                          Qt::LeftButton);
+        auto late = media_.filePath("late.avi");
+        writeFile(late, "x");
+        QVERIFY(dropOn(list()->viewport(), filesData({late})));
+        QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 30000);
+
+        auto* model = list()->model();
+        QCOMPARE(model->rowCount(), 3);
+        QCOMPARE(model->index(0, FileListModel::Path).data().toString(),
+                 media_.filePath("clip2.avi"));
+        QCOMPARE(progressCell(0), QStringLiteral("转换完毕"));
+        QCOMPARE(progressCell(1), QStringLiteral("转换完毕")); // clip4
+        QCOMPARE(progressCell(2), QString());                  // dropped mid-batch: not converted
+        // The running row finished its file; the deleted waiting row was skipped.
+        QVERIFY(QFile::exists(media_.filePath("clip1.mp4")));
+        QVERIFY(!QFile::exists(media_.filePath("clip3.mp4")));
+        QVERIFY(!QFile::exists(media_.filePath("late.mp4")));
+    }
+
+    void clearingMidBatchSkipsTheWaitingRows() {
+        qputenv("ZIDURAVEV_FAKE", "sleep:300");
+        openWindow(true);
+        QVERIFY(dropOn(list()->viewport(), filesData(sources(4))));
+        QTest::mouseClick(startButton(), Qt::LeftButton);
+        QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral("按钮2")),
+                          Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 30000);
+        QCOMPARE(list()->model()->rowCount(), 0);
+        QCOMPARE(filesIn(media_.path()), (QStringList{"clip1.avi", "clip1.mp4", "clip2.avi",
+                                                      "clip2.mp4", "clip3.avi", "clip4.avi"}));
+    }
+
+    void closingTheWindowStopsConvertersAndRemovesTheirFiles() {
+        qputenv("ZIDURAVEV_FAKE", "hang");
+        openWindow(true);
+        QVERIFY(dropOn(list()->viewport(), filesData(sources(3))));
+        QTest::mouseClick(startButton(), Qt::LeftButton);
+        QTRY_COMPARE(filesIn(media_.path()).size(), 5);
+        QTest::keyClick(window_.get(), Qt::Key_Escape);
+        QVERIFY(!window_->isVisible());
+        QCOMPARE(filesIn(media_.path()), (QStringList{"clip1.avi", "clip2.avi", "clip3.avi"}));
+    }
+
+    void convertsRealClipsWithTheRealFfmpeg() {
+        if (realFfmpegPath().isEmpty())
+            QSKIP("FFmpeg is not installed");
+        openWindow(false); // no deploy folder: the FFmpeg on PATH
+        auto good = media_.filePath("good.mkv");
+        auto bad = media_.filePath("bad.avi");
+        QVERIFY(makeClip(good, ClipKind::MkvH264Aac));
+        QVERIFY(makeClip(bad, ClipKind::AviMpeg4Pcm));
+        QVERIFY(dropOn(list()->viewport(), filesData({good, bad})));
+        QTest::mouseClick(startButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 60000);
+        QCOMPARE(progressCell(0), QStringLiteral("转换完毕"));
+        QCOMPARE(progressCell(1), QStringLiteral("转换失败：转换器退出码 1"));
+        QCOMPARE(decodedVideoMd5(media_.filePath("good.mp4")), decodedVideoMd5(good));
+        QVERIFY(!QFile::exists(media_.filePath("bad.mp4")));
+    }
+};
+
+QTEST_MAIN(BatchInWindowTest)
+#include "BatchInWindowTest.moc"
