@@ -1,0 +1,144 @@
+#include "CommandLineConversion.h"
+
+#include "ConversionBatch.h"
+#include "PathRules.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
+
+namespace ziduravev {
+
+CommandLineConversion::CommandLineConversion(QString converterPath, std::FILE* out, std::FILE* err,
+                                             QObject* parent)
+    : QObject(parent), converterPath_(std::move(converterPath)), out_(out), err_(err),
+      progressOnTerminal_(isatty(fileno(out)) != 0) {}
+
+CommandLineConversion::~CommandLineConversion() = default;
+
+QString CommandLineConversion::usage() {
+    return QStringLiteral(
+        "用法: ziduravev [文件...]\n"
+        "\n"
+        "不带参数时打开窗口。带文件时不开窗口，把每个文件的视频和音频流原样（不重新编码）\n"
+        "复制到同一目录下的同名 .mp4 文件，每个文件输出一行结果。\n"
+        "Usage: ziduravev [FILE...]\n"
+        "Without arguments the window opens. With files, each one is remuxed without\n"
+        "re-encoding into <same folder>/<same name>.mp4, one result line per file.\n"
+        "\n"
+        "  -h, --help   show this help\n"
+        "  --           every argument after it is a file, even if it begins with '-'\n"
+        "\n"
+        "Exit status: 0 all converted, 1 any failed or skipped, 2 bad usage;\n"
+        "130 or 143 when stopped by SIGINT or SIGTERM.\n");
+}
+
+int CommandLineConversion::prepare(const QStringList& arguments) {
+    bool optionsEnded = false;
+    for (const auto& argument : arguments) {
+        if (!optionsEnded && argument == QStringLiteral("--")) {
+            optionsEnded = true;
+        } else if (!optionsEnded &&
+                   (argument == QStringLiteral("--help") || argument == QStringLiteral("-h"))) {
+            report(usage(), out_);
+            return AllConverted;
+        } else if (!optionsEnded && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
+            report(QStringLiteral("ziduravev: 未知选项 unknown option: ") + argument +
+                       QStringLiteral("\n试试 Try 'ziduravev --help'."),
+                   err_);
+            return BadUsage;
+        } else {
+            files_.append(argument);
+        }
+    }
+    if (files_.isEmpty()) {
+        report(usage(), err_);
+        return BadUsage;
+    }
+    return -1;
+}
+
+void CommandLineConversion::start() {
+    // Absolute paths: a relative name could otherwise read as an option to the converter.
+    std::vector<BatchJob> jobs;
+    for (int index = 0; index < files_.size(); ++index) {
+        auto absolute = QDir::toNativeSeparators(QFileInfo(files_[index]).absoluteFilePath());
+        if (extensionOf(absolute.toStdString()).empty()) {
+            report(QStringLiteral("跳过：没有扩展名  ") + files_[index], out_);
+            ++failures_;
+            continue;
+        }
+        jobs.push_back({static_cast<RowId>(index), absolute, QStringLiteral("mp4")});
+    }
+    batch_ = std::make_unique<ConversionBatch>(converterPath_, [](RowId) { return true; });
+    connect(batch_.get(), &ConversionBatch::jobPercentChanged, this,
+            [this](RowId id, int percent) { showProgress(static_cast<int>(id), percent); });
+    connect(batch_.get(), &ConversionBatch::jobFinished, this,
+            [this](RowId id, const ConversionOutcome& outcome) {
+                const auto& file = files_[static_cast<int>(id)];
+                if (outcome.succeeded) {
+                    report(QStringLiteral("转换完毕  ") + file + QStringLiteral(" -> ") +
+                               QDir::toNativeSeparators(outcome.writtenPath),
+                           out_);
+                    return;
+                }
+                ++failures_;
+                report(QStringLiteral("转换失败：") + outcome.reason + QStringLiteral("  ") + file,
+                       out_);
+                if (!outcome.lastLines.isEmpty())
+                    report(QStringLiteral("    ") +
+                               QString(outcome.lastLines)
+                                   .replace(QLatin1Char('\n'), QStringLiteral("\n    ")),
+                           err_);
+            });
+    connect(batch_.get(), &ConversionBatch::finished, this,
+            [this] { Q_EMIT finished(failures_ == 0 ? AllConverted : SomeFailed); });
+    batch_->start(std::move(jobs));
+}
+
+void CommandLineConversion::stop() {
+    if (batch_)
+        batch_->stopAll();
+}
+
+void CommandLineConversion::report(const QString& line, std::FILE* stream) {
+    clearProgress();
+    auto bytes = line.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    if (!line.endsWith(QLatin1Char('\n')))
+        std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+void CommandLineConversion::showProgress(int index, int percent) {
+    if (!progressOnTerminal_)
+        return;
+    constexpr int kBarWidth = 30;
+    int filled = percent * kBarWidth / 100;
+    auto line =
+        QStringLiteral("\r[%1%2] %3%  %4")
+            .arg(QString(filled, QLatin1Char('#')), QString(kBarWidth - filled, QLatin1Char(' ')))
+            .arg(percent, 3)
+            .arg(QFileInfo(files_[index]).fileName());
+    auto bytes = line.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out_);
+    std::fputs("\x1b[K", out_);
+    std::fflush(out_);
+    progressShown_ = true;
+}
+
+void CommandLineConversion::clearProgress() {
+    if (!progressShown_)
+        return;
+    std::fputs("\r\x1b[K", out_);
+    progressShown_ = false;
+}
+
+} // namespace ziduravev

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <cstdio>
+#include <memory>
+
+namespace ziduravev {
+
+class ConversionBatch;
+
+// `ziduravev FILE...`: converts the files without a window, with the same engine and rules as
+// the window, one result line per file.
+class CommandLineConversion final : public QObject {
+    Q_OBJECT
+
+public:
+    enum ExitStatus { AllConverted = 0, SomeFailed = 1, BadUsage = 2 };
+
+    CommandLineConversion(QString converterPath, std::FILE* out, std::FILE* err,
+                          QObject* parent = nullptr);
+    ~CommandLineConversion() override;
+
+    // Parses the arguments (without the program name). Returns an exit status when there is
+    // nothing to convert (help, bad usage), or -1 when the conversion should run.
+    int prepare(const QStringList& arguments);
+    // Starts converting; `finished` reports the exit status.
+    void start();
+    // Stops every converter and removes their temporary files.
+    void stop();
+
+    static QString usage();
+
+Q_SIGNALS:
+    void finished(int exitStatus);
+
+private:
+    void report(const QString& line, std::FILE* stream);
+    void showProgress(int index, int percent);
+    void clearProgress();
+
+    QString converterPath_;
+    std::FILE* out_;
+    std::FILE* err_;
+    bool progressOnTerminal_;
+    bool progressShown_ = false;
+    QStringList files_;
+    int failures_ = 0;
+    std::unique_ptr<ConversionBatch> batch_;
+};
+
+} // namespace ziduravev
