@@ -5,6 +5,7 @@
 #include "PathRules.h"
 #include "SafeOutput.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -67,7 +68,8 @@ void ConverterProcess::start() {
     process_.setProgram(converterPath_);
 #ifdef _WIN32
     process_.setNativeArguments(QString::fromStdString(
-        converterCommandLine(sourcePath_.toStdString(), temporary_->path().toStdString())));
+        converterCommandLine(QDir::toNativeSeparators(sourcePath_).toStdString(),
+                             QDir::toNativeSeparators(temporary_->path()).toStdString())));
 #else
     QStringList arguments;
     for (const auto& argument :

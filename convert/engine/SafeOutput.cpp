@@ -4,7 +4,9 @@
 #include "Utf8Path.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <filesystem>
 
 namespace ziduravev {
@@ -62,23 +64,35 @@ QString targetBeside(const QString& source, const QString& wantedTarget) {
 
 TemporaryOutput::TemporaryOutput(const QString& target) {
     QFileInfo info(target);
-    auto folder = target.left(target.size() - info.fileName().size());
-    auto pattern = QStringLiteral("%1.%2.XXXXXX.part.%3")
-                       .arg(folder, shortenedStem(info.completeBaseName()), info.suffix());
-    file_ = std::make_unique<QTemporaryFile>(pattern);
-    reserved_ = file_->open();
-    if (reserved_)
-        file_->close(); // the converter opens it by name
+    auto parent = target.left(target.size() - info.fileName().size());
+    QDir parentDirectory(parent.isEmpty() ? QStringLiteral(".") : parent);
+    auto stem = shortenedStem(info.completeBaseName());
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts && !reserved_; ++attempt) {
+        auto name = QLatin1Char('.') + stem + QStringLiteral(".ziduravev-") +
+                    QString::number(QRandomGenerator::global()->generate(), 36);
+        // mkdir either makes a new folder or fails: no other run can share it.
+        if (parentDirectory.mkdir(name)) {
+            folder_ = parent + name;
+            path_ = folder_ + QLatin1Char('/') + info.fileName();
+            reserved_ = true;
+        } else if (!parentDirectory.exists(name)) {
+            return; // the folder refuses new entries; another name will not help
+        }
+    }
 }
 
-TemporaryOutput::~TemporaryOutput() = default; // QTemporaryFile removes an uncommitted file
+TemporaryOutput::~TemporaryOutput() {
+    if (!folder_.isEmpty())
+        QDir(folder_).removeRecursively(); // our own folder: only what the converter left
+}
 
 QString TemporaryOutput::path() const {
-    return reserved_ ? file_->fileName() : QString();
+    return path_;
 }
 
 qint64 TemporaryOutput::size() const {
-    return reserved_ ? QFileInfo(path()).size() : 0;
+    return reserved_ ? QFileInfo(path_).size() : 0;
 }
 
 bool TemporaryOutput::commitTo(const QString& target) {
@@ -86,11 +100,8 @@ bool TemporaryOutput::commitTo(const QString& target) {
         return false;
     std::error_code error;
     // rename() replaces an existing target in one step (MoveFileEx with replace on Windows).
-    std::filesystem::rename(fsPath(path()), fsPath(target), error);
-    if (error)
-        return false;
-    file_->setAutoRemove(false);
-    return true;
+    std::filesystem::rename(fsPath(path_), fsPath(target), error);
+    return !error;
 }
 
 } // namespace ziduravev

@@ -1,12 +1,10 @@
 #pragma once
 
-// Writing the converter's result without ever losing a file: the converter writes a temporary
-// file beside the target, which replaces the target only once the conversion has succeeded. The
-// source is never a target.
+// Writing the converter's result without ever losing a file: the converter writes into a private
+// folder beside the target, and the result replaces the target only once the conversion has
+// succeeded. The source is never a target.
 
 #include <QString>
-#include <QTemporaryFile>
-#include <memory>
 
 namespace ziduravev {
 
@@ -16,11 +14,14 @@ QString targetBeside(const QString& source, const QString& wantedTarget);
 
 class TemporaryOutput final {
 public:
-    // Reserves a new, empty file in the target's folder whose name ends like the target's.
+    // Makes a new private folder beside the target; the converter creates the file in it under
+    // the target's own name, so the container is chosen the same way. (Creating the file
+    // ourselves and letting the converter truncate it would make ext4 flush it on close, which
+    // doubles the time a large conversion takes.)
     explicit TemporaryOutput(const QString& target);
     TemporaryOutput(const TemporaryOutput&) = delete;
     TemporaryOutput& operator=(const TemporaryOutput&) = delete;
-    // Removes the temporary file unless it was committed.
+    // Removes the folder and the file in it, unless the file was committed.
     ~TemporaryOutput();
 
     bool isReserved() const { return reserved_; }
@@ -30,7 +31,8 @@ public:
     bool commitTo(const QString& target);
 
 private:
-    std::unique_ptr<QTemporaryFile> file_;
+    QString folder_;
+    QString path_;
     bool reserved_ = false;
 };
 

@@ -60,8 +60,8 @@ private:
 
 private Q_SLOTS:
     void init() {
-        for (const auto& name : filesIn(media_.path()))
-            QFile::remove(media_.filePath(name));
+        QDir(media_.path()).removeRecursively();
+        QVERIFY(QDir().mkpath(media_.path()));
     }
     void cleanup() { window_.reset(); }
 

@@ -105,7 +105,7 @@ private Q_SLOTS:
         environment.insert("ZIDURAVEV_FAKE", "hang");
         process.setProcessEnvironment(environment);
         process.start(program, {folder.filePath("a.avi"), folder.filePath("b.avi")});
-        QTRY_COMPARE(filesIn(folder.path()).size(), 4); // two temporary files
+        QTRY_COMPARE(filesIn(folder.path()).size(), 4); // two private output folders
         ::kill(static_cast<pid_t>(process.processId()), signalNumber);
         QVERIFY(process.waitForFinished(10000));
         QCOMPARE(process.exitCode(), 128 + signalNumber);

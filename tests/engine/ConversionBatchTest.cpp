@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,8 +68,8 @@ private:
 
 private Q_SLOTS:
     void init() {
-        for (const auto& name : filesIn(folder_.path()))
-            QFile::remove(folder_.filePath(name));
+        QDir(folder_.path()).removeRecursively();
+        QVERIFY(QDir().mkpath(folder_.path()));
     }
 
     void runsAPoolInRowOrderAndRefillsAFreedSlotAtOnce() {
@@ -138,7 +139,7 @@ private Q_SLOTS:
         BatchLog log;
         log.follow(batch);
         batch.start(jobs(3));
-        QTRY_COMPARE(filesIn(folder_.path()).size(), 5); // 3 sources, 2 temporary files
+        QTRY_COMPARE(filesIn(folder_.path()).size(), 5); // 3 sources, 2 private output folders
         batch.stopAll();
         QCOMPARE(log.finishedCount, 1);
         QCOMPARE(log.outcomes.size(), std::size_t(2));

@@ -21,8 +21,8 @@ private:
 private Q_SLOTS:
     void init() {
         QVERIFY(folder_.isValid());
-        for (const auto& name : filesIn(folder_.path()))
-            QFile::remove(folder_.filePath(name));
+        QDir(folder_.path()).removeRecursively();
+        QVERIFY(QDir().mkpath(folder_.path()));
         QVERIFY(writeFile(source(), "source bytes"));
         qunsetenv("ZIDURAVEV_FAKE_RECORD");
     }
@@ -47,6 +47,11 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(source()), QByteArray("source bytes"));
         QCOMPARE(filesIn(folder_.path()), (QStringList{"clip.avi", "clip.mp4"}));
         QVERIFY(outcome->lastLines.size() < 8192); // a tail, not the whole output
+        // The result has the permissions of any new file, not those of a private temporary.
+        QVERIFY(writeFile(folder_.filePath("fresh"), "x"));
+        QCOMPARE(QFileInfo(target()).permissions(),
+                 QFileInfo(folder_.filePath("fresh")).permissions());
+        QFile::remove(folder_.filePath("fresh"));
     }
 
     void failsTruthfullyAndKeepsTheExistingTarget_data() {
@@ -96,12 +101,12 @@ private Q_SLOTS:
     }
 
     void converterThatCannotStart() {
-        QVERIFY(QDir(folder_.path()).mkpath("deploy/64/ffmpeg")); // a folder of that name
-        auto outcome = convertOnce(folder_.filePath("deploy/64/ffmpeg"), source(), target());
+        QTemporaryDir program;
+        QVERIFY(QDir(program.path()).mkpath("deploy/64/ffmpeg")); // a folder of that name
+        auto outcome = convertOnce(program.filePath("deploy/64/ffmpeg"), source(), target());
         QVERIFY(outcome && !outcome->succeeded);
         QCOMPARE(outcome->reason, QStringLiteral("转换器无法启动"));
         QCOMPARE(filesIn(folder_.path()), QStringList{"clip.avi"});
-        QDir(folder_.filePath("deploy")).removeRecursively();
     }
 
     void passesTheArgumentsAndWritesBesideTheTarget() {
@@ -114,12 +119,12 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 9);
         QCOMPARE(lines.mid(1, 7), (QStringList{"arg -y", "arg -i", "arg " + source(), "arg -vcodec",
                                                "arg copy", "arg -acodec", "arg copy"}));
-        // The converter wrote a temporary .mp4 in the same folder, not the target itself.
+        // The converter wrote into a private folder beside the target, under the target's name.
         auto written = lines[8].mid(4);
         QVERIFY(written != target());
-        QCOMPARE(QFileInfo(written).absolutePath(), folder_.path());
-        QVERIFY(written.endsWith(".mp4"));
-        QVERIFY(!QFile::exists(written));
+        QCOMPARE(QFileInfo(written).fileName(), "clip.mp4");
+        QCOMPARE(QFileInfo(QFileInfo(written).absolutePath()).absolutePath(), folder_.path());
+        QVERIFY(!QFileInfo::exists(QFileInfo(written).absolutePath()));
     }
 
     void sourceThatIsItsOwnTargetGetsANumberedName() {
@@ -161,7 +166,7 @@ private Q_SLOTS:
             connect(&process, &ConverterProcess::finished,
                     [&](const ConversionOutcome& o) { outcome = o; });
             process.start();
-            QTRY_VERIFY(filesIn(folder_.path()).size() == 3); // source, record, temporary
+            QTRY_VERIFY(filesIn(folder_.path()).size() == 3); // source, record, private folder
             QTRY_VERIFY(fileBytes(record).contains("arg "));
             process.stop();
             QVERIFY(outcome && !outcome->succeeded);

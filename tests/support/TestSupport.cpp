@@ -94,7 +94,7 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 QStringList filesIn(const QString& folder) {
-    auto names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    auto names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     names.sort();
     return names;
 }

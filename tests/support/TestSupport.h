@@ -22,7 +22,7 @@ int audioPacketCount(const QString& path);
 
 QByteArray fileBytes(const QString& path);
 bool writeFile(const QString& path, const QByteArray& bytes);
-// File names in the folder, sorted.
+// Names of everything in the folder (files, folders, hidden ones), sorted.
 QStringList filesIn(const QString& folder);
 
 } // namespace ziduravev::test
