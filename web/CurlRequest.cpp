@@ -1,0 +1,272 @@
+#include "CurlRequest.h"
+
+#include "Text.h"
+
+#include <algorithm>
+#include <chrono>
+#include <curl/curl.h>
+#include <mutex>
+
+namespace ziduravev {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr long kMostRedirects = 10;
+constexpr int kPollMilliseconds = 200;
+
+struct EasyDeleter {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct MultiDeleter {
+    void operator()(CURLM* handle) const { curl_multi_cleanup(handle); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+bool sameHeaderName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && toUpperAscii(a) == toUpperAscii(b);
+}
+
+} // namespace
+
+void initialiseCurl() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct CurlRequest::Handles {
+    std::unique_ptr<CURL, EasyDeleter> easy{curl_easy_init()};
+    std::unique_ptr<CURLM, MultiDeleter> multi{curl_multi_init()};
+};
+
+// What the callbacks of one transfer write into.
+struct CurlRequest::Transfer {
+    CurlRequest* request;
+    Clock::time_point lastActivity = Clock::now();
+
+    static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self) {
+        auto* transfer = static_cast<Transfer*>(self);
+        auto& body = transfer->request->body_;
+        body.insert(body.end(), data, data + size * count);
+        transfer->lastActivity = Clock::now();
+        return size * count;
+    }
+
+    static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self) {
+        auto* transfer = static_cast<Transfer*>(self);
+        std::string_view line(data, size * count);
+        while (line.ends_with('\n') || line.ends_with('\r'))
+            line.remove_suffix(1);
+        auto& lines = transfer->request->headerLines_;
+        if (line.starts_with("HTTP/"))
+            lines.clear(); // a new response begins: after a redirect, 100 or a proxy's CONNECT
+        else if (!line.empty())
+            lines.emplace_back(line);
+        transfer->lastActivity = Clock::now();
+        return size * count;
+    }
+
+    static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        return static_cast<Transfer*>(self)->request->aborted_ ? 1 : 0;
+    }
+};
+
+CurlRequest::CurlRequest(CurlRequestSettings settings)
+    : settings_(std::move(settings)), handles_(std::make_unique<Handles>()) {
+    initialiseCurl();
+}
+
+CurlRequest::~CurlRequest() = default;
+
+void CurlRequest::setTimeouts(int resolveMs, int connectMs, int sendMs, int receiveMs) {
+    // Name resolution and connecting form curl's connect phase; sending and receiving limit
+    // how long the transfer may stand still.
+    connectTimeoutMs_ = std::max(0, resolveMs) + std::max(0, connectMs);
+    idleTimeoutMs_ = std::max({0, sendMs, receiveMs});
+}
+
+void CurlRequest::setProxy(int setting, std::string_view proxyAddress) {
+    proxy_ = setting == kProxySettingNamedServer ? std::string(proxyAddress) : std::string();
+}
+
+void CurlRequest::open(std::string_view method, std::string_view url, bool) {
+    method_ = method;
+    url_ = url;
+    headers_.clear();
+    body_.clear();
+    headerLines_.clear();
+    status_ = 0;
+}
+
+void CurlRequest::setOption(int option, int value) {
+    if (option == kOptionEnableRedirects)
+        followRedirects_ = value != 0;
+}
+
+void CurlRequest::setCredentials(std::string_view user, std::string_view password, int target) {
+    user_ = user;
+    password_ = password;
+    credentialTarget_ = target;
+}
+
+void CurlRequest::setRequestHeader(std::string_view name, std::string_view value) {
+    if (name.empty())
+        return;
+    auto same = [&](const auto& header) { return sameHeaderName(header.first, name); };
+    if (auto found = std::find_if(headers_.begin(), headers_.end(), same); found != headers_.end())
+        found->second = value;
+    else
+        headers_.emplace_back(name, value);
+}
+
+void CurlRequest::send(std::string_view text) {
+    perform(text);
+}
+
+void CurlRequest::send(const ByteBuffer& bytes) {
+    perform(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+ByteBuffer CurlRequest::responseBody() {
+    return body_;
+}
+
+std::string CurlRequest::allResponseHeaders() {
+    std::string joined;
+    for (const auto& line : headerLines_)
+        joined += joined.empty() ? line : concatTexts({"\r\n", line});
+    return joined;
+}
+
+int CurlRequest::status() {
+    return status_;
+}
+
+void CurlRequest::abort() {
+    aborted_ = true;
+    if (handles_->multi)
+        curl_multi_wakeup(handles_->multi.get());
+}
+
+void CurlRequest::perform(std::string_view body) {
+    body_.clear();
+    headerLines_.clear();
+    status_ = 0;
+    CURL* easy = handles_->easy.get();
+    CURLM* multi = handles_->multi.get();
+    if (!easy || !multi || aborted_)
+        return;
+
+    curl_easy_reset(easy);
+    Transfer transfer{this};
+    char errors[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errors);
+    curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, followRedirects_ ? 1L : 0L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMostRedirects);
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!settings_.certificateAuthorityFile.empty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, settings_.certificateAuthorityFile.c_str());
+    if (connectTimeoutMs_)
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(*connectTimeoutMs_));
+
+    if (method_ == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else if (method_ == "GET" && body.empty()) {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else {
+        if (method_ == "POST" || !body.empty()) {
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(body.size()));
+            curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.data());
+        }
+        if (method_ != "POST")
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method_.c_str());
+    }
+
+    if (!proxy_.empty())
+        curl_easy_setopt(easy, CURLOPT_PROXY, proxy_.c_str());
+    else
+        curl_easy_setopt(easy, CURLOPT_PROXY, ""); // no proxy from the environment either
+    if (!user_.empty()) {
+        if (credentialTarget_ == kCredentialsForProxy) {
+            curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, user_.c_str());
+            curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, password_.c_str());
+            curl_easy_setopt(easy, CURLOPT_PROXYAUTH, CURLAUTH_BASIC);
+        } else {
+            curl_easy_setopt(easy, CURLOPT_USERNAME, user_.c_str());
+            curl_easy_setopt(easy, CURLOPT_PASSWORD, password_.c_str());
+            curl_easy_setopt(easy, CURLOPT_HTTPAUTH, CURLAUTH_ANY);
+        }
+    }
+
+    std::unique_ptr<curl_slist, ListDeleter> headerList;
+    auto addHeader = [&](const std::string& line) {
+        if (auto* extended = curl_slist_append(headerList.get(), line.c_str())) {
+            (void)headerList.release();
+            headerList.reset(extended);
+        }
+    };
+    for (const auto& [name, value] : headers_)
+        addHeader(value.empty() ? concatTexts({name, ";"}) : concatTexts({name, ": ", value}));
+    addHeader("Expect:"); // no waiting for "100 Continue" before a body
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList.get());
+
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+
+    CURLcode result = CURLE_OK;
+    bool connected = false;
+    bool ended = false;
+    curl_multi_add_handle(multi, easy);
+    while (!ended && !aborted_) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK)
+            break;
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg == CURLMSG_DONE) {
+                result = message->data.result;
+                ended = true;
+            }
+        }
+        if (ended)
+            break;
+        curl_off_t connectTime = 0;
+        curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectTime);
+        if (!connected && connectTime > 0) {
+            connected = true; // the connect time-out covered the way here
+            transfer.lastActivity = Clock::now();
+        }
+        if (connected && idleTimeoutMs_ &&
+            Clock::now() - transfer.lastActivity > std::chrono::milliseconds(*idleTimeoutMs_)) {
+            result = CURLE_OPERATION_TIMEDOUT;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
+    }
+    curl_multi_remove_handle(multi, easy);
+
+    if (!ended || result != CURLE_OK || aborted_) {
+        // A failed request has no response: no body, no headers, status 0.
+        body_.clear();
+        headerLines_.clear();
+        return;
+    }
+    long code = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    status_ = static_cast<int>(code);
+}
+
+} // namespace ziduravev
