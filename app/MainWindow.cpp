@@ -1,5 +1,7 @@
 #include "MainWindow.h"
 
+#include "Announcement.h"
+#include "AnnouncementFetcher.h"
 #include "ConversionBatch.h"
 #include "ConverterLocation.h"
 #include "FileDropTarget.h"
@@ -51,7 +53,8 @@ MainWindow::MainWindow(MainWindowSettings settings, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
-    // Converters stop before the rows they report to go away.
+    // Converters and the request stop before what they report to goes away.
+    delete announcement_;
     delete batch_;
 }
 
@@ -141,6 +144,15 @@ void MainWindow::mainWindowCreated() {
     converterPath_ =
         QString::fromStdString(ziduravev::converterPath(settings_.programDirectory.toStdString()));
     connectBatch();
+    announcement_ = new AnnouncementFetcher(settings_.announcementAddress, this);
+    connect(announcement_, &AnnouncementFetcher::announcementFound, this,
+            &MainWindow::showAnnouncement);
+    announcement_->start();
+}
+
+void MainWindow::showAnnouncement(const QString& announcement) {
+    setWindowTitle(QString::fromStdString(
+        titleWithAnnouncement(windowTitle().toStdString(), announcement.toStdString())));
 }
 
 void MainWindow::connectBatch() {
@@ -173,6 +185,7 @@ void MainWindow::startBatch() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // Closing ends the program at once: converters stop and their temporary files go.
     batch_->stopAll();
+    announcement_->abort();
     event->accept();
 }
 

@@ -9,12 +9,14 @@ class QTableView;
 
 namespace ziduravev {
 
+class AnnouncementFetcher;
 class ConversionBatch;
 class FileDropTarget;
 class FileListModel;
 
 struct MainWindowSettings {
-    QString programDirectory; // where deploy/ is looked for
+    QString programDirectory = {};    // where deploy/ is looked for
+    QString announcementAddress = {}; // empty: no announcement
 };
 
 class MainWindow final : public QWidget {
@@ -32,6 +34,7 @@ public:
     void clearList();
     void openSponsorWindow();
     void startBatch();
+    void showAnnouncement(const QString& announcement);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -49,6 +52,7 @@ private:
     QLabel* hint_ = nullptr;
     QPushButton* startButton_ = nullptr;
     ConversionBatch* batch_ = nullptr;
+    AnnouncementFetcher* announcement_ = nullptr;
 };
 
 } // namespace ziduravev

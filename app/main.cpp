@@ -1,5 +1,6 @@
 #include "CommandLineConversion.h"
 #include "ConverterLocation.h"
+#include "CurlRequest.h"
 #include "MainWindow.h"
 #include "TerminationSignals.h"
 
@@ -37,8 +38,11 @@ int main(int argc, char** argv) {
     if (argc > 1)
         return convertWithoutWindow(argc, argv);
 
+    ziduravev::initialiseCurl(); // before any thread makes a request
     QApplication application(argc, argv);
-    ziduravev::MainWindow window({.programDirectory = QApplication::applicationDirPath()});
+    ziduravev::MainWindow window(
+        {.programDirectory = QApplication::applicationDirPath(),
+         .announcementAddress = QStringLiteral(ZIDURAVEV_ANNOUNCEMENT_ADDRESS)});
     window.show();
     return QApplication::exec();
 }
