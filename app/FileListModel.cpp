@@ -125,17 +125,16 @@ template <typename Change> void FileListModel::changeRow(RowId id, Change change
 }
 
 void FileListModel::setWaiting(RowId id) {
-    changeRow(id, [](FileRow& row) {
-        row.state = RowState::Waiting;
-        row.percent = -1;
-        row.failureReason.clear();
-        row.converterLines.clear();
-    });
+    restart(id, RowState::Waiting);
 }
 
 void FileListModel::setConverting(RowId id) {
-    changeRow(id, [](FileRow& row) {
-        row.state = RowState::Converting;
+    restart(id, RowState::Converting);
+}
+
+void FileListModel::restart(RowId id, RowState state) {
+    changeRow(id, [state](FileRow& row) {
+        row.state = state;
         row.percent = -1;
         row.failureReason.clear();
         row.converterLines.clear();

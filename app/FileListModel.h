@@ -44,6 +44,8 @@ public:
 
 private:
     int indexOf(RowId id) const;
+    // A state of a new run: its progress and the last run's failure are forgotten.
+    void restart(RowId id, RowState state);
     template <typename Change> void changeRow(RowId id, Change change);
 
     std::vector<FileRow> rows_;
