@@ -1,12 +1,11 @@
 #include "AnnouncementFetcher.h"
 
 #include "Announcement.h"
-#include "CurlRequest.h"
 
 namespace ziduravev {
 
 AnnouncementFetcher::AnnouncementFetcher(QString address, QObject* parent)
-    : QObject(parent), address_(std::move(address)), request_(std::make_unique<CurlRequest>()) {}
+    : QObject(parent), address_(std::move(address)), request_(std::make_unique<PlatformRequest>()) {}
 
 AnnouncementFetcher::~AnnouncementFetcher() {
     abort();

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "PlatformRequest.h"
+
 #include <QObject>
 #include <QString>
 #include <memory>
 #include <thread>
 
 namespace ziduravev {
-
-class CurlRequest;
 
 // Fetches the announcement on a worker thread (the request is the program's one blocking call)
 // and reports it on the thread that made this object. Stopping aborts the request at once.
@@ -30,7 +30,7 @@ Q_SIGNALS:
 
 private:
     QString address_;
-    std::unique_ptr<CurlRequest> request_;
+    std::unique_ptr<PlatformRequest> request_;
     std::thread worker_;
 };
 

@@ -1,6 +1,6 @@
 #include "CommandLineConversion.h"
 #include "ConverterLocation.h"
-#include "CurlRequest.h"
+#include "PlatformRequest.h"
 #include "MainWindow.h"
 #include "TerminationSignals.h"
 
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     if (argc > 1)
         return convertWithoutWindow(argc, argv);
 
-    ziduravev::initialiseCurl(); // before any thread makes a request
+    ziduravev::initialiseHttp(); // before any thread makes a request
     QApplication application(argc, argv);
     ziduravev::MainWindow window(
         {.programDirectory = QApplication::applicationDirPath(),

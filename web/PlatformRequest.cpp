@@ -1,11 +1,15 @@
 #include "PlatformRequest.h"
 
-#include "CurlRequest.h"
-
 namespace ziduravev {
 
+void initialiseHttp() {
+#ifndef _WIN32
+    initialiseCurl();
+#endif
+}
+
 std::unique_ptr<HttpRequestObject> createPlatformRequest() {
-    return std::make_unique<CurlRequest>();
+    return std::make_unique<PlatformRequest>();
 }
 
 } // namespace ziduravev
