@@ -3,7 +3,7 @@ BUILD_TYPE ?= RelWithDebInfo
 ARGS ?=
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test clean check-windows
 
 all: build
 
@@ -24,3 +24,6 @@ test: build
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+check-windows:
+	scripts/check-windows

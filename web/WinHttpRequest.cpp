@@ -2,10 +2,11 @@
 
 #include "Text.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
 #include <windows.h>
 #include <winhttp.h>
-
-#include <algorithm>
 
 namespace ziduravev {
 namespace {
@@ -13,8 +14,8 @@ namespace {
 std::wstring wide(std::string_view utf8) {
     if (utf8.empty())
         return {};
-    int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                     nullptr, 0);
+    int length =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring result(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), result.data(),
                         length);
@@ -36,20 +37,65 @@ bool sameHeaderName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && toUpperAscii(a) == toUpperAscii(b);
 }
 
-// Closes a WinHTTP handle unless abort() has taken it already.
-void closeHandle(std::mutex& mutex, void*& handle) {
-    std::lock_guard lock(mutex);
-    if (handle) {
-        WinHttpCloseHandle(handle);
-        handle = nullptr;
+struct InternetHandleDeleter {
+    void operator()(void* handle) const { WinHttpCloseHandle(handle); }
+};
+using InternetHandle = std::unique_ptr<void, InternetHandleDeleter>;
+
+struct EventDeleter {
+    void operator()(void* handle) const { CloseHandle(handle); }
+};
+using Event = std::unique_ptr<void, EventDeleter>;
+
+// What WinHTTP's callbacks report for one request, and the buffers WinHTTP works on. It lives
+// until the request handle has closed, which after an abort may be long after the request
+// object gave up on it: the closing callback deletes it.
+struct AsyncState {
+    Event completed{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
+    DWORD bytes = 0;
+    bool failed = false;
+    std::string requestBody;
+    std::vector<unsigned char> readBuffer;
+};
+
+void CALLBACK onStatus(HINTERNET, DWORD_PTR context, DWORD status, LPVOID information,
+                       DWORD informationLength) {
+    auto* state = reinterpret_cast<AsyncState*>(context);
+    if (!state)
+        return;
+    switch (status) {
+    case WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE:
+        state->bytes = *static_cast<DWORD*>(information);
+        SetEvent(state->completed.get());
+        break;
+    case WINHTTP_CALLBACK_STATUS_READ_COMPLETE:
+        state->bytes = informationLength;
+        SetEvent(state->completed.get());
+        break;
+    case WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE:
+    case WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE:
+        SetEvent(state->completed.get());
+        break;
+    case WINHTTP_CALLBACK_STATUS_REQUEST_ERROR:
+        state->failed = true;
+        SetEvent(state->completed.get());
+        break;
+    case WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING:
+        delete state; // the last callback of the request
+        break;
+    default:
+        break;
     }
 }
 
 } // namespace
 
-WinHttpRequest::WinHttpRequest() = default;
+WinHttpRequest::WinHttpRequest() : abortEvent_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
 
-WinHttpRequest::~WinHttpRequest() { abort(); }
+WinHttpRequest::~WinHttpRequest() {
+    if (abortEvent_)
+        CloseHandle(abortEvent_);
+}
 
 void WinHttpRequest::setTimeouts(int resolveMs, int connectMs, int sendMs, int receiveMs) {
     timeouts_ = std::vector<int>{resolveMs, connectMs, sendMs, receiveMs};
@@ -73,8 +119,7 @@ void WinHttpRequest::setOption(int option, int value) {
         followRedirects_ = value != 0;
 }
 
-void WinHttpRequest::setCredentials(std::string_view user, std::string_view password,
-                                    int target) {
+void WinHttpRequest::setCredentials(std::string_view user, std::string_view password, int target) {
     user_ = user;
     password_ = password;
     credentialTarget_ = target;
@@ -90,24 +135,30 @@ void WinHttpRequest::setRequestHeader(std::string_view name, std::string_view va
         headers_.emplace_back(name, value);
 }
 
-void WinHttpRequest::send(std::string_view text) { perform(text); }
+void WinHttpRequest::send(std::string_view text) {
+    perform(text);
+}
 
 void WinHttpRequest::send(const ByteBuffer& bytes) {
     perform(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-ByteBuffer WinHttpRequest::responseBody() { return body_; }
+ByteBuffer WinHttpRequest::responseBody() {
+    return body_;
+}
 
-std::string WinHttpRequest::allResponseHeaders() { return headerText_; }
+std::string WinHttpRequest::allResponseHeaders() {
+    return headerText_;
+}
 
-int WinHttpRequest::status() { return status_; }
+int WinHttpRequest::status() {
+    return status_;
+}
 
 void WinHttpRequest::abort() {
     aborted_ = true;
-    // Closing the handles makes a blocked WinHTTP call on another thread return at once.
-    closeHandle(handlesMutex_, request_);
-    closeHandle(handlesMutex_, connection_);
-    closeHandle(handlesMutex_, session_);
+    if (abortEvent_)
+        SetEvent(abortEvent_);
 }
 
 void WinHttpRequest::perform(std::string_view body) {
@@ -131,42 +182,59 @@ void WinHttpRequest::perform(std::string_view body) {
     bool secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
 
     auto wideProxy = wide(proxy_);
-    {
-        std::lock_guard lock(handlesMutex_);
-        if (aborted_)
-            return;
-        session_ = WinHttpOpen(L"ziduravev", proxy_.empty() ? WINHTTP_ACCESS_TYPE_NO_PROXY
-                                                            : WINHTTP_ACCESS_TYPE_NAMED_PROXY,
-                               proxy_.empty() ? WINHTTP_NO_PROXY_NAME : wideProxy.c_str(),
-                               WINHTTP_NO_PROXY_BYPASS, 0);
-        if (!session_)
-            return;
-        if (timeouts_)
-            WinHttpSetTimeouts(session_, (*timeouts_)[0], (*timeouts_)[1], (*timeouts_)[2],
-                               (*timeouts_)[3]);
-        connection_ = WinHttpConnect(session_, host.c_str(), parts.nPort, 0);
-        if (connection_)
-            request_ = WinHttpOpenRequest(connection_, wide(method_).c_str(), path.c_str(),
-                                          nullptr, WINHTTP_NO_REFERER,
-                                          WINHTTP_DEFAULT_ACCEPT_TYPES,
-                                          secure ? WINHTTP_FLAG_SECURE : 0);
+    InternetHandle session(
+        WinHttpOpen(L"ziduravev",
+                    proxy_.empty() ? WINHTTP_ACCESS_TYPE_NO_PROXY : WINHTTP_ACCESS_TYPE_NAMED_PROXY,
+                    proxy_.empty() ? WINHTTP_NO_PROXY_NAME : wideProxy.c_str(),
+                    WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC));
+    if (!session || !abortEvent_)
+        return;
+    WinHttpSetStatusCallback(session.get(), onStatus,
+                             WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES,
+                             0);
+    if (timeouts_)
+        WinHttpSetTimeouts(session.get(), (*timeouts_)[0], (*timeouts_)[1], (*timeouts_)[2],
+                           (*timeouts_)[3]);
+    InternetHandle connection(WinHttpConnect(session.get(), host.c_str(), parts.nPort, 0));
+    if (!connection)
+        return;
+    HINTERNET request = WinHttpOpenRequest(
+        connection.get(), wide(method_).c_str(), path.c_str(), nullptr, WINHTTP_NO_REFERER,
+        WINHTTP_DEFAULT_ACCEPT_TYPES, secure ? WINHTTP_FLAG_SECURE : 0);
+    if (!request)
+        return;
+
+    auto* state = new AsyncState;
+    state->requestBody = body;
+    if (!WinHttpSetOption(request, WINHTTP_OPTION_CONTEXT_VALUE, &state, sizeof state)) {
+        delete state;
+        WinHttpCloseHandle(request);
+        return;
     }
-    auto finish = [this](bool succeeded) {
+    // Waits for the operation just started; false when it failed or the request was aborted.
+    auto completed = [&] {
+        HANDLE events[] = {state->completed.get(), abortEvent_};
+        return WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0 &&
+               !state->failed && !aborted_;
+    };
+    auto finish = [&](bool succeeded) {
         if (!succeeded || aborted_) {
             body_.clear();
             headerText_.clear();
             status_ = 0;
         }
-        closeHandle(handlesMutex_, request_);
-        closeHandle(handlesMutex_, connection_);
-        closeHandle(handlesMutex_, session_);
+        WinHttpCloseHandle(request); // `state` goes with the handle's last callback
     };
-    HINTERNET request = request_;
-    if (!request) {
-        finish(false);
-        return;
-    }
 
+    if (timeouts_) {
+        // On the request too, and the wait for the response's headers by name: not every
+        // WinHTTP passes the session's on or lets the receive time-out cover that wait.
+        WinHttpSetTimeouts(request, (*timeouts_)[0], (*timeouts_)[1], (*timeouts_)[2],
+                           (*timeouts_)[3]);
+        DWORD receive = static_cast<DWORD>((*timeouts_)[3]);
+        WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &receive,
+                         sizeof receive);
+    }
     if (!followRedirects_) {
         DWORD disable = WINHTTP_DISABLE_REDIRECTS;
         WinHttpSetOption(request, WINHTTP_OPTION_DISABLE_FEATURE, &disable, sizeof disable);
@@ -178,9 +246,11 @@ void WinHttpRequest::perform(std::string_view body) {
         auto wideUser = wide(user_);
         auto widePassword = wide(password_);
         bool forProxy = credentialTarget_ == kCredentialsForProxy;
-        WinHttpSetOption(request, forProxy ? WINHTTP_OPTION_PROXY_USERNAME : WINHTTP_OPTION_USERNAME,
+        WinHttpSetOption(request,
+                         forProxy ? WINHTTP_OPTION_PROXY_USERNAME : WINHTTP_OPTION_USERNAME,
                          wideUser.data(), static_cast<DWORD>(wideUser.size()));
-        WinHttpSetOption(request, forProxy ? WINHTTP_OPTION_PROXY_PASSWORD : WINHTTP_OPTION_PASSWORD,
+        WinHttpSetOption(request,
+                         forProxy ? WINHTTP_OPTION_PROXY_PASSWORD : WINHTTP_OPTION_PASSWORD,
                          widePassword.data(), static_cast<DWORD>(widePassword.size()));
     }
     for (const auto& [name, value] : headers_) {
@@ -189,10 +259,12 @@ void WinHttpRequest::perform(std::string_view body) {
                                  WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE);
     }
 
-    auto* data = body.empty() ? WINHTTP_NO_REQUEST_DATA : const_cast<char*>(body.data());
-    auto length = static_cast<DWORD>(body.size());
-    if (!WinHttpSendRequest(request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, data, length, length, 0) ||
-        !WinHttpReceiveResponse(request, nullptr)) {
+    auto& requestBody = state->requestBody;
+    auto* data = requestBody.empty() ? WINHTTP_NO_REQUEST_DATA : requestBody.data();
+    auto length = static_cast<DWORD>(requestBody.size());
+    if (!WinHttpSendRequest(request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, data, length, length,
+                            reinterpret_cast<DWORD_PTR>(state)) ||
+        !completed() || !WinHttpReceiveResponse(request, nullptr) || !completed()) {
         finish(false);
         return;
     }
@@ -218,21 +290,20 @@ void WinHttpRequest::perform(std::string_view body) {
     }
 
     for (;;) {
-        DWORD available = 0;
-        if (!WinHttpQueryDataAvailable(request, &available)) {
+        if (!WinHttpQueryDataAvailable(request, nullptr) || !completed()) {
             finish(false);
             return;
         }
+        DWORD available = state->bytes;
         if (available == 0)
             break;
-        auto at = body_.size();
-        body_.resize(at + available);
-        DWORD read = 0;
-        if (!WinHttpReadData(request, body_.data() + at, available, &read)) {
+        auto& buffer = state->readBuffer;
+        buffer.resize(available);
+        if (!WinHttpReadData(request, buffer.data(), available, nullptr) || !completed()) {
             finish(false);
             return;
         }
-        body_.resize(at + read);
+        body_.insert(body_.end(), buffer.begin(), buffer.begin() + state->bytes);
     }
     status_ = static_cast<int>(code);
     finish(true);

@@ -3,7 +3,6 @@
 #include "HttpRequestObject.h"
 
 #include <atomic>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,7 +13,8 @@ namespace ziduravev {
 // The request object on Windows' own HTTP client (the WinHTTP C API), with the behaviour of
 // CurlRequest: time-outs, a proxy with credentials, redirects on or off, headers, a body as
 // text or bytes, the final response's header lines, status, certificate checks always on, and
-// abort() from another thread.
+// abort() from another thread. WinHTTP runs asynchronously underneath, so that an abort ends
+// the wait at once instead of relying on a handle closed under a blocked call.
 class WinHttpRequest final : public HttpRequestObject {
 public:
     WinHttpRequest();
@@ -41,10 +41,7 @@ private:
     void perform(std::string_view body);
 
     std::atomic<bool> aborted_{false};
-    std::mutex handlesMutex_;
-    void* session_ = nullptr; // HINTERNET handles of the request under way
-    void* connection_ = nullptr;
-    void* request_ = nullptr;
+    void* abortEvent_ = nullptr; // a manual-reset event, set by abort()
 
     std::string method_ = "GET";
     std::string url_;

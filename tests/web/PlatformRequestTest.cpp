@@ -194,7 +194,9 @@ TEST_F(PlatformRequestTest, SendsBasicCredentialsToTheProxy) {
         withCredentials,
         {.url = target, .proxyAddress = address, .proxyUser = "user", .proxyPassword = "secret"});
     EXPECT_EQ(response.status, 200);
-    EXPECT_TRUE(response.body.starts_with("GET\nhttp://origin.invalid/page")) << response.body;
+    // An absolute address, as proxies are asked (WinHTTP names the port as well).
+    EXPECT_TRUE(response.body.starts_with("GET\nhttp://origin.invalid")) << response.body;
+    EXPECT_NE(response.body.find("/page\n"), std::string::npos);
     EXPECT_NE(response.headers.find("X-Proxied: True"), std::string::npos);
 
     PlatformRequest wrongPassword;
