@@ -3,7 +3,7 @@ BUILD_TYPE ?= RelWithDebInfo
 ARGS ?=
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test clean check-windows
+.PHONY: all deps configure build run test clean check-windows check-asan check-tsan fuzz
 
 all: build
 
@@ -27,3 +27,38 @@ clean:
 
 check-windows:
 	scripts/check-windows
+
+# The same suites under AddressSanitizer with UndefinedBehaviorSanitizer, and ThreadSanitizer.
+check-asan: deps
+	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	    -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
+	    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+	@cmake --build build-asan
+	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	    ctest --test-dir build-asan --output-on-failure -j2
+
+check-tsan: deps
+	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	    -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
+	    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" >/dev/null
+	@cmake --build build-tsan
+	TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan.supp" \
+	    ctest --test-dir build-tsan --output-on-failure -j2
+
+# Each fuzz target for FUZZ_SECONDS, starting from the committed seeds; what it finds that is new
+# is kept in build-fuzz/corpus, and a crash is written to build-fuzz/crashes.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@scripts/install-deps clang libclang-rt-14-dev >/dev/null
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DZIDURAVEV_WITH_QT=OFF -DZIDURAVEV_BUILD_TESTS=OFF -DZIDURAVEV_FUZZ=ON \
+	    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" >/dev/null
+	@cmake --build build-fuzz
+	@mkdir -p build-fuzz/crashes
+	@for target in FuzzText FuzzConverterOutput FuzzWeb FuzzAnnouncement; do \
+	    mkdir -p build-fuzz/corpus/$$target; \
+	    echo "fuzzing $$target for $(FUZZ_SECONDS) s"; \
+	    build-fuzz/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	        -artifact_prefix=build-fuzz/crashes/$$target- \
+	        build-fuzz/corpus/$$target fuzz/corpus/$$target 2>&1 | grep -E "^(stat::number_of_executed_units|stat::peak_rss|==|SUMMARY)" || exit 1; \
+	done

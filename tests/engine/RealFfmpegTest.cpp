@@ -2,6 +2,7 @@
 #include "EngineTestSupport.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,6 +67,49 @@ private Q_SLOTS:
         QCOMPARE(filesIn(folder_.path()), (QStringList{"pcm.avi", "pcm.mp4"}));
         QFile::remove(source);
         QFile::remove(target);
+    }
+
+    void brokenMediaFailTruthfullyAndLeaveNothing_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("text file") << QByteArray("not a video at all\n").repeated(50);
+        QTest::newRow("random bytes") << QByteArray(4096, '\x9c');
+    }
+
+    void brokenMediaFailTruthfullyAndLeaveNothing() {
+        QFETCH(QByteArray, content);
+        auto source = folder_.filePath("broken.mkv");
+        auto target = folder_.filePath("broken.mp4");
+        QVERIFY(writeFile(source, content));
+        QVERIFY(writeFile(target, "an earlier result"));
+        auto outcome = convertOnce(ffmpeg_, source, target);
+        QVERIFY(outcome && !outcome->succeeded);
+        QCOMPARE(outcome->reason, QStringLiteral("转换器退出码 1"));
+        QVERIFY(!outcome->lastLines.isEmpty());
+        QCOMPARE(fileBytes(target), QByteArray("an earlier result"));
+        QCOMPARE(fileBytes(source), content);
+        QCOMPARE(filesIn(folder_.path()), (QStringList{"broken.mkv", "broken.mp4"}));
+        QFile::remove(source);
+        QFile::remove(target);
+    }
+
+    void aTruncatedVideoConvertsWhatIsThereOrFailsCleanly() {
+        auto whole = folder_.filePath("whole.mkv");
+        auto source = folder_.filePath("cut.mkv");
+        QVERIFY(makeClip(whole, ClipKind::MkvH264Aac, 4));
+        auto bytes = fileBytes(whole);
+        QVERIFY(writeFile(source, bytes.left(bytes.size() / 2)));
+        QFile::remove(whole);
+        auto outcome = convertOnce(ffmpeg_, source, folder_.filePath("cut.mp4"));
+        QVERIFY(outcome);
+        if (outcome->succeeded) {
+            QVERIFY(!decodedVideoMd5(outcome->writtenPath).isEmpty());
+            QCOMPARE(filesIn(folder_.path()), (QStringList{"cut.mkv", "cut.mp4"}));
+        } else {
+            QCOMPARE(filesIn(folder_.path()), QStringList{"cut.mkv"});
+        }
+        QDir(folder_.path()).removeRecursively();
+        QDir().mkpath(folder_.path());
     }
 
     void missingSourceIsNamed() {

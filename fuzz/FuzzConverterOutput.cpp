@@ -1,0 +1,46 @@
+// Converter output of any shape: the status is one of the four texts, the time never longer
+// than 8 bytes nor negative, the progress within 0 to 100, the kept tail bounded.
+#include "OutputInterpreter.h"
+#include "OutputTail.h"
+#include "ProgressReader.h"
+
+#include <cstdlib>
+#include <fuzzer/FuzzedDataProvider.h>
+
+using namespace ziduravev;
+
+namespace {
+
+void require(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider input(data, size);
+    std::string status, time;
+    ProgressReader progress;
+    OutputTail tail(256);
+    while (input.remaining_bytes() > 0) {
+        auto piece = input.ConsumeBytes<unsigned char>(input.ConsumeIntegralInRange(1, 1023));
+        auto chunk = normaliseChunk(piece);
+        require(chunk.find('\0') == std::string::npos);
+        require(chunk.find(" \r") == std::string::npos);
+        std::string_view raw(reinterpret_cast<const char*>(piece.data()), piece.size());
+        progress.feed(raw);
+        tail.append(raw);
+        if (chunk.empty())
+            continue;
+        interpretChunk(chunk, status, time);
+        require(status == kStatusCompleted || status == kStatusInputOutputError ||
+                status == kStatusFileMissing || status == kStatusRunning);
+        require(time.size() <= 8 && time.find('-') == std::string::npos);
+        if (auto percent = progress.percent())
+            require(*percent >= 0 && *percent <= 100);
+    }
+    auto lines = tail.lastLines(12);
+    require(lines.size() <= 256 && lines.find('\0') == std::string::npos);
+    return 0;
+}

@@ -1,0 +1,116 @@
+// File names that would break a shell or a careless parser, converted with the real FFmpeg
+// through the window and through the command line: each converts to the same streams, nothing
+// runs, nothing else appears.
+#include "FileListModel.h"
+#include "GuiTestSupport.h"
+#include "MainWindow.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ziduravev;
+using namespace ziduravev::test;
+
+namespace {
+
+const QStringList kStems{
+    "double \"quoted\"",
+    "it's single",
+    "$(touch pwned)",
+    "`touch pwned`",
+    "-y",
+    "line\nbreak",
+    "semi;colon & amp",
+    "视频 😀",
+    "percent %1 %2",
+    QString(240, QLatin1Char('x')),
+    "several.dots.in",
+    "file:colon",
+};
+
+} // namespace
+
+class HostileNamesTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder_;
+    QString clip_;
+    QByteArray clipVideo_;
+
+    // Copies the clip under every hostile name into `directory`; returns the sources.
+    QStringList placeSources(const QString& directory) {
+        QDir().mkpath(directory);
+        QStringList sources;
+        for (const auto& stem : kStems) {
+            auto source = directory + QLatin1Char('/') + stem + ".mkv";
+            if (QFile::copy(clip_, source))
+                sources << source;
+        }
+        return sources;
+    }
+
+    void verifyConverted(const QString& directory, const QStringList& sources) {
+        QCOMPARE(sources.size(), kStems.size());
+        QStringList expected;
+        for (const auto& stem : kStems)
+            expected << stem + ".mkv" << stem + ".mp4";
+        expected.sort();
+        QCOMPARE(filesIn(directory), expected); // no "pwned", no leftovers
+        for (const auto& stem : kStems)
+            QCOMPARE(decodedVideoMd5(directory + QLatin1Char('/') + stem + ".mp4"), clipVideo_);
+        QVERIFY(!QFile::exists(QDir::current().filePath("pwned")));
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        if (realFfmpegPath().isEmpty())
+            QSKIP("FFmpeg is not installed");
+        clip_ = folder_.filePath("clip.mkv");
+        QVERIFY(makeClip(clip_, ClipKind::MkvH264Aac, 1));
+        clipVideo_ = decodedVideoMd5(clip_);
+        QVERIFY(!clipVideo_.isEmpty());
+    }
+
+    void throughTheWindow() {
+        auto directory = folder_.filePath("window.v1"); // a folder whose name has a dot
+        auto sources = placeSources(directory);
+        MainWindow window({.programDirectory = folder_.path()});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* list = window.findChild<QTableView*>(QStringLiteral("超级列表框1"));
+        QVERIFY(dropOn(list->viewport(), filesData(sources)));
+        QCOMPARE(list->model()->rowCount(), kStems.size());
+        auto* start = window.findChild<QPushButton*>(QStringLiteral("按钮_开始转换"));
+        QTest::mouseClick(start, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 120000);
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            QCOMPARE(list->model()->index(row, FileListModel::Progress).data().toString(),
+                     QStringLiteral("转换完毕"));
+        verifyConverted(directory, sources);
+    }
+
+    void throughTheCommandLine() {
+        auto directory = folder_.filePath("terminal.v1");
+        auto sources = placeSources(directory);
+        QProcess program;
+        program.setWorkingDirectory(directory);
+        // Relative names, as a user types them; "--" lets "-y.mkv" be a file.
+        QStringList arguments{"--"};
+        for (const auto& source : sources)
+            arguments << QFileInfo(source).fileName();
+        program.start(QStringLiteral(ZIDURAVEV_PROGRAM), arguments);
+        QVERIFY(program.waitForFinished(120000));
+        QCOMPARE(program.exitCode(), 0);
+        verifyConverted(directory, sources);
+    }
+};
+
+QTEST_MAIN(HostileNamesTest)
+#include "HostileNamesTest.moc"
