@@ -85,6 +85,10 @@ void CurlRequest::setTimeouts(int resolveMs, int connectMs, int sendMs, int rece
     // how long the transfer may stand still.
     connectTimeoutMs_ = std::max(0, resolveMs) + std::max(0, connectMs);
     idleTimeoutMs_ = std::max({0, sendMs, receiveMs});
+    // A server that sends a byte now and then never lets the transfer stand still: the four
+    // time-outs together bound the whole request.
+    totalTimeoutMs_ =
+        static_cast<long>(*connectTimeoutMs_) + std::max(0, sendMs) + std::max(0, receiveMs);
 }
 
 void CurlRequest::setProxy(int setting, std::string_view proxyAddress) {
@@ -175,6 +179,8 @@ void CurlRequest::perform(std::string_view body) {
         curl_easy_setopt(easy, CURLOPT_CAINFO, settings_.certificateAuthorityFile.c_str());
     if (connectTimeoutMs_)
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(*connectTimeoutMs_));
+    if (totalTimeoutMs_)
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, *totalTimeoutMs_);
 
     if (method_ == "HEAD") {
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);

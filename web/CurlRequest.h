@@ -55,6 +55,7 @@ private:
     std::string url_;
     std::optional<int> connectTimeoutMs_;
     std::optional<int> idleTimeoutMs_;
+    std::optional<long> totalTimeoutMs_;
     std::string proxy_;
     bool followRedirects_ = true;
     std::string user_;

@@ -211,11 +211,25 @@ void WinHttpRequest::perform(std::string_view body) {
         WinHttpCloseHandle(request);
         return;
     }
-    // Waits for the operation just started; false when it failed or the request was aborted.
+    // A server that sends a byte now and then never lets a receive time out: the four
+    // time-outs together bound the whole request.
+    ULONGLONG deadline = 0;
+    if (timeouts_) {
+        deadline = GetTickCount64();
+        for (int timeout : *timeouts_)
+            deadline += static_cast<ULONGLONG>(std::max(timeout, 0));
+    }
+    // Waits for the operation just started; false when it failed, ran out of time or the
+    // request was aborted.
     auto completed = [&] {
         HANDLE events[] = {state->completed.get(), abortEvent_};
-        return WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0 &&
-               !state->failed && !aborted_;
+        DWORD wait = INFINITE;
+        if (timeouts_) {
+            auto now = GetTickCount64();
+            wait = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
+        }
+        return WaitForMultipleObjects(2, events, FALSE, wait) == WAIT_OBJECT_0 && !state->failed &&
+               !aborted_;
     };
     auto finish = [&](bool succeeded) {
         if (!succeeded || aborted_) {

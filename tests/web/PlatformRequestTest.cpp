@@ -40,6 +40,7 @@ struct TestServers {
     std::string http;
     std::string proxy; // 127.0.0.1:PORT, demanding user "user", password "secret"
     std::string untrustedTls;
+    std::string expiredTls; // signed by the test authority, valid only in 2020 (Linux only)
 
     static TestServers& get() {
         static TestServers servers;
@@ -70,6 +71,9 @@ private:
         static ziduravev::test::LoopbackServer tlsServer(
             {"--cert", certificates_ + "/server.pem", "--key", certificates_ + "/server.key"});
         untrustedTls = tlsServer.url("", true);
+        static ziduravev::test::LoopbackServer expiredServer(
+            {"--cert", certificates_ + "/expired.pem", "--key", certificates_ + "/expired.key"});
+        expiredTls = expiredServer.url("", true);
 #endif
     }
 
@@ -185,6 +189,27 @@ TEST_F(PlatformRequestTest, AnAbortFromAnotherThreadEndsTheRequestAtOnce) {
     EXPECT_EQ(response.body, "");
 }
 
+TEST_F(PlatformRequestTest, HostileServersNeverHangOrCrashTheRequest) {
+    // A body of 100 MB arrives whole.
+    auto big = request(platform_, {.url = url("/big?mb=100")});
+    EXPECT_EQ(big.status, 200);
+    EXPECT_EQ(big.body.size(), 100u * 1024 * 1024);
+
+    // Header lines without a colon or a name: an answer or a clean failure.
+    auto malformed = request(platform_, {.url = url("/malformed")});
+    EXPECT_TRUE((malformed.status == 200 && malformed.body == "ok") ||
+                (malformed.status == 0 && malformed.body.empty()))
+        << malformed.status << " " << malformed.body;
+
+    // One byte a second keeps every idle time-out at bay; the four time-outs together bound it.
+    auto start = std::chrono::steady_clock::now();
+    auto drip = request(platform_, {.url = url("/drip"), .timeoutSeconds = 1});
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(drip.status, 0);
+    EXPECT_EQ(drip.body, "");
+    EXPECT_LT(took, 15s);
+}
+
 TEST_F(PlatformRequestTest, SendsBasicCredentialsToTheProxy) {
     const auto& address = TestServers::get().proxy;
     const std::string target = "http://origin.invalid/page";
@@ -214,12 +239,24 @@ TEST_F(PlatformRequestTest, RejectsACertificateFromAnUnknownAuthority) {
 }
 
 #ifndef _WIN32
-TEST_F(PlatformRequestTest, AcceptsACertificateFromATrustedAuthority) {
-    CurlRequest trusting(
-        {.certificateAuthorityFile = TestServers::get().certificates_ + "/ca.pem"});
-    auto accepted = request(trusting, {.url = TestServers::get().untrustedTls + "/echo"});
+TEST_F(PlatformRequestTest, AcceptsOnlyAValidCertificateForTheHostFromATrustedAuthority) {
+    const auto& servers = TestServers::get();
+    CurlRequest trusting({.certificateAuthorityFile = servers.certificates_ + "/ca.pem"});
+    auto accepted = request(trusting, {.url = servers.untrustedTls + "/echo"});
     EXPECT_EQ(accepted.status, 200);
     EXPECT_TRUE(accepted.body.starts_with("GET\n/echo"));
+
+    // The same server under a name its certificate does not hold (a name that does reach this
+    // machine, as plain HTTP shows).
+    auto httpPort = servers.http.substr(servers.http.rfind(':'));
+    ASSERT_EQ(request(trusting, {.url = "http://localhost" + httpPort + "/echo"}).status, 200);
+    auto port = servers.untrustedTls.substr(servers.untrustedTls.rfind(':'));
+    auto wrongHost = request(trusting, {.url = "https://localhost" + port + "/echo"});
+    EXPECT_EQ(wrongHost.status, 0);
+
+    auto expired = request(trusting, {.url = servers.expiredTls + "/echo"});
+    EXPECT_EQ(expired.status, 0);
+    EXPECT_EQ(expired.body, "");
 }
 #endif
 
