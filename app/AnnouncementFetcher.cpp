@@ -5,7 +5,8 @@
 namespace ziduravev {
 
 AnnouncementFetcher::AnnouncementFetcher(QString address, QObject* parent)
-    : QObject(parent), address_(std::move(address)), request_(std::make_unique<PlatformRequest>()) {}
+    : QObject(parent), address_(std::move(address)), request_(std::make_unique<PlatformRequest>()) {
+}
 
 AnnouncementFetcher::~AnnouncementFetcher() {
     abort();

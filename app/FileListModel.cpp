@@ -46,8 +46,11 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
         }
         return {};
     case Qt::ToolTipRole:
-        if (row.state == RowState::Failed && !row.converterLines.isEmpty())
-            return row.converterLines;
+        // The whole reason, which the column may cut, and what the converter said last.
+        if (row.state == RowState::Failed)
+            return row.converterLines.isEmpty()
+                       ? progressText(row)
+                       : progressText(row) + QStringLiteral("\n\n") + row.converterLines;
         return index.column() == Path || index.column() == Name ? QVariant(row.path) : QVariant();
     case StateRole:
         return static_cast<int>(row.state);

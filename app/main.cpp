@@ -1,7 +1,7 @@
 #include "CommandLineConversion.h"
 #include "ConverterLocation.h"
-#include "PlatformRequest.h"
 #include "MainWindow.h"
+#include "PlatformRequest.h"
 #include "TerminationSignals.h"
 
 #include <QApplication>

@@ -16,17 +16,17 @@ struct ConversionOutcome {
     QString lastLines;   // the converter's last output lines
 };
 
-// Short reasons shown after "转换失败：".
+// Short reasons shown after "转换失败：", short enough for the progress column.
 namespace failure {
-inline const QString converterMissing = QStringLiteral("找不到转换器");
-inline const QString cannotStart = QStringLiteral("转换器无法启动");
-inline const QString crashed = QStringLiteral("转换器异常退出");
-inline const QString noOutput = QStringLiteral("没有生成文件");
-inline const QString cannotWriteFolder = QStringLiteral("无法在目标文件夹写入");
-inline const QString cannotReplaceTarget = QStringLiteral("无法替换目标文件");
+inline const QString converterMissing = QStringLiteral("缺少转换器");
+inline const QString cannotStart = QStringLiteral("无法启动");
+inline const QString crashed = QStringLiteral("转换器崩溃");
+inline const QString noOutput = QStringLiteral("未生成文件");
+inline const QString cannotWriteFolder = QStringLiteral("目录不可写");
+inline const QString cannotReplaceTarget = QStringLiteral("无法替换目标");
 inline const QString stopped = QStringLiteral("已停止");
 inline QString exitCode(int code) {
-    return QStringLiteral("转换器退出码 %1").arg(code);
+    return QStringLiteral("退出码 %1").arg(code);
 }
 } // namespace failure
 

@@ -87,7 +87,8 @@ private Q_SLOTS:
         QVERIFY(dropOn(list()->viewport(), filesData(sources(1))));
         QTest::mouseClick(startButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 30000);
-        QCOMPARE(progressCell(0), QStringLiteral("转换失败：转换器退出码 3"));
+        QCOMPARE(progressCell(0), QStringLiteral("转换失败：退出码 3"));
+        QVERIFY(tooltip(0).startsWith("转换失败：退出码 3\n\n"));
         QVERIFY(tooltip(0).contains("Could not find tag for codec"));
         QCOMPARE(filesIn(media_.path()), QStringList{"clip1.avi"});
     }
@@ -100,9 +101,9 @@ private Q_SLOTS:
         QVERIFY(dropOn(list()->viewport(), filesData(sources(2))));
         QTest::mouseClick(startButton(), Qt::LeftButton);
         QTRY_VERIFY(startButton()->isEnabled());
-        QCOMPARE(progressCell(0), QStringLiteral("转换失败：找不到转换器"));
-        QCOMPARE(progressCell(1), QStringLiteral("转换失败：找不到转换器"));
-        QCOMPARE(tooltip(1), window_->converterPath() + " 不存在");
+        QCOMPARE(progressCell(0), QStringLiteral("转换失败：缺少转换器"));
+        QCOMPARE(progressCell(1), QStringLiteral("转换失败：缺少转换器"));
+        QCOMPARE(tooltip(1), "转换失败：缺少转换器\n\n" + window_->converterPath() + " 不存在");
     }
 
     void anEmptyListEnablesTheButtonAtOnce() {
@@ -177,7 +178,7 @@ private Q_SLOTS:
         QTest::mouseClick(startButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 60000);
         QCOMPARE(progressCell(0), QStringLiteral("转换完毕"));
-        QCOMPARE(progressCell(1), QStringLiteral("转换失败：转换器退出码 1"));
+        QCOMPARE(progressCell(1), QStringLiteral("转换失败：退出码 1"));
         QCOMPARE(decodedVideoMd5(media_.filePath("good.mp4")), decodedVideoMd5(good));
         QVERIFY(!QFile::exists(media_.filePath("bad.mp4")));
     }

@@ -59,13 +59,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("lastLine");
         QTest::newRow("exit code")
-            << QByteArray("exit:3") << "转换器退出码 3"
+            << QByteArray("exit:3") << "退出码 3"
             << "[mp4 @ 0x5] Could not find tag for codec pcm_s16le in stream #1";
         QTest::newRow("io error") << QByteArray("ioerror") << "输入输出错误"
                                   << "in.mkv: Input/output error";
-        QTest::newRow("exit 0, no output") << QByteArray("exit0-nothing") << "没有生成文件"
+        QTest::newRow("exit 0, no output") << QByteArray("exit0-nothing") << "未生成文件"
                                            << "";
-        QTest::newRow("crash mid-write") << QByteArray("crash") << "转换器异常退出"
+        QTest::newRow("crash mid-write") << QByteArray("crash") << "转换器崩溃"
                                          << "";
     }
 
@@ -95,7 +95,7 @@ private Q_SLOTS:
         auto missing = folder_.filePath("deploy/64/ffmpeg");
         auto outcome = convertOnce(missing, source(), target());
         QVERIFY(outcome && !outcome->succeeded);
-        QCOMPARE(outcome->reason, QStringLiteral("找不到转换器"));
+        QCOMPARE(outcome->reason, QStringLiteral("缺少转换器"));
         QCOMPARE(outcome->lastLines, missing + " 不存在");
         QCOMPARE(filesIn(folder_.path()), QStringList{"clip.avi"});
     }
@@ -105,7 +105,7 @@ private Q_SLOTS:
         QVERIFY(QDir(program.path()).mkpath("deploy/64/ffmpeg")); // a folder of that name
         auto outcome = convertOnce(program.filePath("deploy/64/ffmpeg"), source(), target());
         QVERIFY(outcome && !outcome->succeeded);
-        QCOMPARE(outcome->reason, QStringLiteral("转换器无法启动"));
+        QCOMPARE(outcome->reason, QStringLiteral("无法启动"));
         QCOMPARE(filesIn(folder_.path()), QStringList{"clip.avi"});
     }
 

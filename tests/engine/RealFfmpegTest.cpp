@@ -61,7 +61,7 @@ private Q_SLOTS:
         QVERIFY(writeFile(target, "keep me"));
         auto outcome = convertOnce(ffmpeg_, source, target);
         QVERIFY(outcome && !outcome->succeeded);
-        QCOMPARE(outcome->reason, QStringLiteral("转换器退出码 1"));
+        QCOMPARE(outcome->reason, QStringLiteral("退出码 1"));
         QVERIFY(outcome->lastLines.contains("codec not currently supported in container"));
         QCOMPARE(fileBytes(target), QByteArray("keep me"));
         QCOMPARE(filesIn(folder_.path()), (QStringList{"pcm.avi", "pcm.mp4"}));
@@ -84,7 +84,7 @@ private Q_SLOTS:
         QVERIFY(writeFile(target, "an earlier result"));
         auto outcome = convertOnce(ffmpeg_, source, target);
         QVERIFY(outcome && !outcome->succeeded);
-        QCOMPARE(outcome->reason, QStringLiteral("转换器退出码 1"));
+        QCOMPARE(outcome->reason, QStringLiteral("退出码 1"));
         QVERIFY(!outcome->lastLines.isEmpty());
         QCOMPARE(fileBytes(target), QByteArray("an earlier result"));
         QCOMPARE(fileBytes(source), content);

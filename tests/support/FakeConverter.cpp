@@ -3,6 +3,7 @@
 //   succeed        FFmpeg 5.1-like output with progress, writes OUT, exits 0
 //   succeed-kib    the same, with FFmpeg 6.1+ statistics (KiB), exits 0
 //   sleep:MS       writes OUT after MS milliseconds, exits 0
+//   slow           like succeed, but its progress takes three seconds
 //   exit:N         prints an error line, exits N without writing OUT
 //   ioerror        prints "Input/output error", exits 1
 //   exit0-nothing  exits 0 and writes nothing
@@ -35,14 +36,19 @@ void say(const std::string& text) {
     std::fflush(stderr);
 }
 
-void progress() {
-    say("Input #0, matroska,webm, from 'in.mkv':\n  Duration: 00:00:04.00, start: 0.000000, "
-        "bitrate: 193 kb/s\n");
-    for (int second = 1; second <= 4; ++second) {
-        say("frame=" + std::to_string(second * 25) +
-            " fps=0.0 q=-1.0 size=       0kB time=00:00:0" + std::to_string(second) +
-            ".00 bitrate=  16.5kbits/s speed=100x    \r");
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+// Progress over `seconds` seconds of media, one line per second, `pauseMs` apart.
+void progress(int seconds = 4, int pauseMs = 20) {
+    auto clock = [](int second) {
+        char text[16];
+        std::snprintf(text, sizeof text, "00:00:%02d.00", second);
+        return std::string(text);
+    };
+    say("Input #0, matroska,webm, from 'in.mkv':\n  Duration: " + clock(seconds) +
+        ", start: 0.000000, bitrate: 193 kb/s\n");
+    for (int second = 1; second <= seconds; ++second) {
+        say("frame=" + std::to_string(second * 25) + " fps=0.0 q=-1.0 size=       0kB time=" +
+            clock(second) + " bitrate=  16.5kbits/s speed=100x    \r");
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
     }
 }
 
@@ -70,8 +76,11 @@ int main(int argc, char** argv) {
     const char* output = argv[argc - 1];
     std::string mode = std::getenv("ZIDURAVEV_FAKE") ? std::getenv("ZIDURAVEV_FAKE") : "succeed";
 
-    if (mode == "succeed" || mode == "succeed-kib") {
-        progress();
+    if (mode == "succeed" || mode == "succeed-kib" || mode == "slow") {
+        if (mode == "slow")
+            progress(30, 100);
+        else
+            progress();
         writeOutput(output, 4096);
         say(mode == "succeed" ? "video:44kB audio:26kB subtitle:0kB other streams:0kB global "
                                 "headers:0kB muxing overhead: 4.7%\n"

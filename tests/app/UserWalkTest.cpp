@@ -1,0 +1,99 @@
+// A user's walk through the window: drop clips, press "无损转换", watch, read the outcome. With
+// ZIDURAVEV_SCREENSHOTS set to a folder, it keeps pictures of the window on the way
+// (scripts/walk-through runs it in a real X window for that).
+#include "FileListModel.h"
+#include "GuiTestSupport.h"
+#include "MainWindow.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ziduravev;
+using namespace ziduravev::test;
+
+class UserWalkTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir media_;
+
+    static void keepPicture(QWidget& window, const QString& name) {
+        auto folder = qEnvironmentVariable("ZIDURAVEV_SCREENSHOTS");
+        if (!folder.isEmpty())
+            QVERIFY(window.grab().save(QDir(folder).filePath(name)));
+    }
+    static QString cell(QTableView* list, int row, int column) {
+        return list->model()->index(row, column).data().toString();
+    }
+
+private Q_SLOTS:
+    void convertsRealClipsAndSaysWhatFailed() {
+        if (realFfmpegPath().isEmpty())
+            QSKIP("FFmpeg is not installed");
+        QStringList clips{media_.filePath("假期.mkv"), media_.filePath("birthday.avi"),
+                          media_.filePath("录音 pcm.avi")};
+        QVERIFY(makeClip(clips[0], ClipKind::MkvH264Aac, 3));
+        QVERIFY(makeClip(clips[1], ClipKind::AviMpeg4Mp3, 3));
+        QVERIFY(makeClip(clips[2], ClipKind::AviMpeg4Pcm, 3));
+
+        MainWindow window({.programDirectory = media_.path()}); // FFmpeg from PATH
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* list = window.findChild<QTableView*>(QStringLiteral("超级列表框1"));
+        auto* start = window.findChild<QPushButton*>(QStringLiteral("按钮_开始转换"));
+        QVERIFY(dropOn(list->viewport(), filesData(clips)));
+        QCOMPARE(cell(list, 2, FileListModel::Name), QStringLiteral("录音 pcm"));
+        keepPicture(window, QStringLiteral("1-dropped.png"));
+
+        QTest::mouseClick(start, Qt::LeftButton);
+        QVERIFY(!start->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 60000);
+        list->selectRow(1);
+        keepPicture(window, QStringLiteral("3-done.png"));
+
+        QCOMPARE(cell(list, 0, FileListModel::Progress), QStringLiteral("转换完毕"));
+        QCOMPARE(cell(list, 1, FileListModel::Progress), QStringLiteral("转换完毕"));
+        QCOMPARE(cell(list, 2, FileListModel::Progress), QStringLiteral("转换失败：退出码 1"));
+        QCOMPARE(decodedVideoMd5(media_.filePath("假期.mp4")), decodedVideoMd5(clips[0]));
+        QCOMPARE(decodedVideoMd5(media_.filePath("birthday.mp4")), decodedVideoMd5(clips[1]));
+        QVERIFY(!QFile::exists(media_.filePath("录音 pcm.mp4")));
+    }
+
+    void showsProgressBarsWhileConverting() {
+        QTemporaryDir program;
+        QVERIFY(QDir().mkpath(program.filePath("deploy/64")));
+        QVERIFY(QFile::copy(fakeConverterPath(), program.filePath("deploy/64/ffmpeg")));
+        qputenv("ZIDURAVEV_FAKE", "slow");
+        QStringList files;
+        for (const auto& name : {"a.mkv", "b.mkv", "c.mkv"}) {
+            files << media_.filePath(QString::fromUtf8(name));
+            QVERIFY(writeFile(files.last(), "x"));
+        }
+        MainWindow window({.programDirectory = program.path()});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* list = window.findChild<QTableView*>(QStringLiteral("超级列表框1"));
+        QVERIFY(dropOn(list->viewport(), filesData(files)));
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("按钮_开始转换")),
+                          Qt::LeftButton);
+        auto percent = [&](int row) {
+            return list->model()
+                ->index(row, FileListModel::Progress)
+                .data(FileListModel::PercentRole)
+                .toInt();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(percent(0) >= 30 && percent(0) < 100, 20000);
+        QCOMPARE(cell(list, 2, FileListModel::Progress), QStringLiteral("等待中"));
+        keepPicture(window, QStringLiteral("2-converting.png"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            cell(list, 2, FileListModel::Progress) == QStringLiteral("转换完毕"), 30000);
+    }
+};
+
+QTEST_MAIN(UserWalkTest)
+#include "UserWalkTest.moc"
