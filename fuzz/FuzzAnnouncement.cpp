@@ -1,18 +1,13 @@
 // Any page body: the text is valid UTF-8 without zero bytes, and the announcement is a piece
 // of it.
 #include "Announcement.h"
+#include "FuzzCheck.h"
 #include "Utf8Text.h"
 
-#include <cstdlib>
-
 using namespace ziduravev;
+using ziduravev::fuzz::require;
 
 namespace {
-
-void require(bool condition) {
-    if (!condition)
-        std::abort();
-}
 
 bool isValidUtf8(const std::string& text) {
     std::size_t at = 0;

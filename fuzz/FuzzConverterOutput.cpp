@@ -1,22 +1,14 @@
 // Converter output of any shape: the status is one of the four texts, the time never longer
 // than 8 bytes nor negative, the progress within 0 to 100, the kept tail bounded.
+#include "FuzzCheck.h"
 #include "OutputInterpreter.h"
 #include "OutputTail.h"
 #include "ProgressReader.h"
 
-#include <cstdlib>
 #include <fuzzer/FuzzedDataProvider.h>
 
 using namespace ziduravev;
-
-namespace {
-
-void require(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+using ziduravev::fuzz::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);

@@ -1,18 +1,14 @@
 // The text helpers over arbitrary bytes: positions stay in bounds and on character starts, and
 // each helper keeps the promise its name makes.
+#include "FuzzCheck.h"
 #include "Text.h"
 
-#include <cstdlib>
 #include <fuzzer/FuzzedDataProvider.h>
 
 using namespace ziduravev;
+using ziduravev::fuzz::require;
 
 namespace {
-
-void require(bool condition) {
-    if (!condition)
-        std::abort();
-}
 
 bool matchesAt(const std::string& text, int position, const std::string& sub, bool ignoreCase) {
     if (position < 1 || position - 1 + sub.size() > text.size())

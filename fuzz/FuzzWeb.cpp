@@ -3,22 +3,14 @@
 // length.
 #include "Base64.h"
 #include "CookieMerge.h"
+#include "FuzzCheck.h"
 #include "RequestHeaders.h"
 
-#include <cstdlib>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <set>
 
 using namespace ziduravev;
-
-namespace {
-
-void require(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+using ziduravev::fuzz::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);

@@ -25,10 +25,6 @@ struct ListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
-bool sameHeaderName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && toUpperAscii(a) == toUpperAscii(b);
-}
-
 } // namespace
 
 void initialiseCurl() {
@@ -43,13 +39,14 @@ struct CurlRequest::Handles {
 
 // What the callbacks of one transfer write into.
 struct CurlRequest::Transfer {
-    CurlRequest* request;
+    const std::atomic<bool>& aborted;
+    ByteBuffer body = {};
+    std::vector<std::string> headerLines = {};
     Clock::time_point lastActivity = Clock::now();
 
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self) {
         auto* transfer = static_cast<Transfer*>(self);
-        auto& body = transfer->request->body_;
-        body.insert(body.end(), data, data + size * count);
+        transfer->body.insert(transfer->body.end(), data, data + size * count);
         transfer->lastActivity = Clock::now();
         return size * count;
     }
@@ -59,7 +56,7 @@ struct CurlRequest::Transfer {
         std::string_view line(data, size * count);
         while (line.ends_with('\n') || line.ends_with('\r'))
             line.remove_suffix(1);
-        auto& lines = transfer->request->headerLines_;
+        auto& lines = transfer->headerLines;
         if (line.starts_with("HTTP/"))
             lines.clear(); // a new response begins: after a redirect, 100 or a proxy's CONNECT
         else if (!line.empty())
@@ -69,7 +66,7 @@ struct CurlRequest::Transfer {
     }
 
     static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-        return static_cast<Transfer*>(self)->request->aborted_ ? 1 : 0;
+        return static_cast<Transfer*>(self)->aborted ? 1 : 0;
     }
 };
 
@@ -80,74 +77,6 @@ CurlRequest::CurlRequest(CurlRequestSettings settings)
 
 CurlRequest::~CurlRequest() = default;
 
-void CurlRequest::setTimeouts(int resolveMs, int connectMs, int sendMs, int receiveMs) {
-    // Name resolution and connecting form curl's connect phase; sending and receiving limit
-    // how long the transfer may stand still.
-    connectTimeoutMs_ = std::max(0, resolveMs) + std::max(0, connectMs);
-    idleTimeoutMs_ = std::max({0, sendMs, receiveMs});
-    // A server that sends a byte now and then never lets the transfer stand still: the four
-    // time-outs together bound the whole request.
-    totalTimeoutMs_ =
-        static_cast<long>(*connectTimeoutMs_) + std::max(0, sendMs) + std::max(0, receiveMs);
-}
-
-void CurlRequest::setProxy(int setting, std::string_view proxyAddress) {
-    proxy_ = setting == kProxySettingNamedServer ? std::string(proxyAddress) : std::string();
-}
-
-void CurlRequest::open(std::string_view method, std::string_view url, bool) {
-    method_ = method;
-    url_ = url;
-    headers_.clear();
-    body_.clear();
-    headerLines_.clear();
-    status_ = 0;
-}
-
-void CurlRequest::setOption(int option, int value) {
-    if (option == kOptionEnableRedirects)
-        followRedirects_ = value != 0;
-}
-
-void CurlRequest::setCredentials(std::string_view user, std::string_view password, int target) {
-    user_ = user;
-    password_ = password;
-    credentialTarget_ = target;
-}
-
-void CurlRequest::setRequestHeader(std::string_view name, std::string_view value) {
-    if (name.empty())
-        return;
-    auto same = [&](const auto& header) { return sameHeaderName(header.first, name); };
-    if (auto found = std::find_if(headers_.begin(), headers_.end(), same); found != headers_.end())
-        found->second = value;
-    else
-        headers_.emplace_back(name, value);
-}
-
-void CurlRequest::send(std::string_view text) {
-    perform(text);
-}
-
-void CurlRequest::send(const ByteBuffer& bytes) {
-    perform(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
-
-ByteBuffer CurlRequest::responseBody() {
-    return body_;
-}
-
-std::string CurlRequest::allResponseHeaders() {
-    std::string joined;
-    for (const auto& line : headerLines_)
-        joined += joined.empty() ? line : concatTexts({"\r\n", line});
-    return joined;
-}
-
-int CurlRequest::status() {
-    return status_;
-}
-
 void CurlRequest::abort() {
     aborted_ = true;
     if (handles_->multi)
@@ -155,16 +84,13 @@ void CurlRequest::abort() {
 }
 
 void CurlRequest::perform(std::string_view body) {
-    body_.clear();
-    headerLines_.clear();
-    status_ = 0;
     CURL* easy = handles_->easy.get();
     CURLM* multi = handles_->multi.get();
     if (!easy || !multi || aborted_)
         return;
 
     curl_easy_reset(easy);
-    Transfer transfer{this};
+    Transfer transfer{aborted_};
     char errors[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errors);
     curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
@@ -177,10 +103,17 @@ void CurlRequest::perform(std::string_view body) {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!settings_.certificateAuthorityFile.empty())
         curl_easy_setopt(easy, CURLOPT_CAINFO, settings_.certificateAuthorityFile.c_str());
-    if (connectTimeoutMs_)
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(*connectTimeoutMs_));
-    if (totalTimeoutMs_)
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, *totalTimeoutMs_);
+    std::optional<Clock::duration> idleLimit;
+    if (timeouts_) {
+        // Name resolution and connecting form curl's connect phase; sending and receiving limit
+        // how long the transfer may stand still.
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                         static_cast<long>(std::max(timeouts_->resolveMs, 0)) +
+                             std::max(timeouts_->connectMs, 0));
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts_->totalMs()));
+        idleLimit =
+            std::chrono::milliseconds(std::max({0, timeouts_->sendMs, timeouts_->receiveMs}));
+    }
 
     if (method_ == "HEAD") {
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
@@ -219,7 +152,7 @@ void CurlRequest::perform(std::string_view body) {
             headerList.reset(extended);
         }
     };
-    for (const auto& [name, value] : headers_)
+    for (const auto& [name, value] : requestHeaders_)
         addHeader(value.empty() ? concatTexts({name, ";"}) : concatTexts({name, ": ", value}));
     addHeader("Expect:"); // no waiting for "100 Continue" before a body
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList.get());
@@ -255,8 +188,7 @@ void CurlRequest::perform(std::string_view body) {
             connected = true; // the connect time-out covered the way here
             transfer.lastActivity = Clock::now();
         }
-        if (connected && idleTimeoutMs_ &&
-            Clock::now() - transfer.lastActivity > std::chrono::milliseconds(*idleTimeoutMs_)) {
+        if (connected && idleLimit && Clock::now() - transfer.lastActivity > *idleLimit) {
             result = CURLE_OPERATION_TIMEDOUT;
             break;
         }
@@ -264,15 +196,14 @@ void CurlRequest::perform(std::string_view body) {
     }
     curl_multi_remove_handle(multi, easy);
 
-    if (!ended || result != CURLE_OK || aborted_) {
-        // A failed request has no response: no body, no headers, status 0.
-        body_.clear();
-        headerLines_.clear();
-        return;
-    }
+    if (!ended || result != CURLE_OK || aborted_)
+        return; // a failed request has no response: no body, no headers, status 0
     long code = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
     status_ = static_cast<int>(code);
+    body_ = std::move(transfer.body);
+    for (const auto& line : transfer.headerLines)
+        headers_ += headers_.empty() ? line : concatTexts({"\r\n", line});
 }
 
 } // namespace ziduravev

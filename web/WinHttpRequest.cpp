@@ -33,10 +33,6 @@ std::string narrow(std::wstring_view text) {
     return result;
 }
 
-bool sameHeaderName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && toUpperAscii(a) == toUpperAscii(b);
-}
-
 struct InternetHandleDeleter {
     void operator()(void* handle) const { WinHttpCloseHandle(handle); }
 };
@@ -97,64 +93,6 @@ WinHttpRequest::~WinHttpRequest() {
         CloseHandle(abortEvent_);
 }
 
-void WinHttpRequest::setTimeouts(int resolveMs, int connectMs, int sendMs, int receiveMs) {
-    timeouts_ = std::vector<int>{resolveMs, connectMs, sendMs, receiveMs};
-}
-
-void WinHttpRequest::setProxy(int setting, std::string_view proxyAddress) {
-    proxy_ = setting == kProxySettingNamedServer ? std::string(proxyAddress) : std::string();
-}
-
-void WinHttpRequest::open(std::string_view method, std::string_view url, bool) {
-    method_ = method;
-    url_ = url;
-    headers_.clear();
-    body_.clear();
-    headerText_.clear();
-    status_ = 0;
-}
-
-void WinHttpRequest::setOption(int option, int value) {
-    if (option == kOptionEnableRedirects)
-        followRedirects_ = value != 0;
-}
-
-void WinHttpRequest::setCredentials(std::string_view user, std::string_view password, int target) {
-    user_ = user;
-    password_ = password;
-    credentialTarget_ = target;
-}
-
-void WinHttpRequest::setRequestHeader(std::string_view name, std::string_view value) {
-    if (name.empty())
-        return;
-    auto same = [&](const auto& header) { return sameHeaderName(header.first, name); };
-    if (auto found = std::find_if(headers_.begin(), headers_.end(), same); found != headers_.end())
-        found->second = value;
-    else
-        headers_.emplace_back(name, value);
-}
-
-void WinHttpRequest::send(std::string_view text) {
-    perform(text);
-}
-
-void WinHttpRequest::send(const ByteBuffer& bytes) {
-    perform(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
-
-ByteBuffer WinHttpRequest::responseBody() {
-    return body_;
-}
-
-std::string WinHttpRequest::allResponseHeaders() {
-    return headerText_;
-}
-
-int WinHttpRequest::status() {
-    return status_;
-}
-
 void WinHttpRequest::abort() {
     aborted_ = true;
     if (abortEvent_)
@@ -162,9 +100,6 @@ void WinHttpRequest::abort() {
 }
 
 void WinHttpRequest::perform(std::string_view body) {
-    body_.clear();
-    headerText_.clear();
-    status_ = 0;
     if (aborted_)
         return;
 
@@ -193,8 +128,8 @@ void WinHttpRequest::perform(std::string_view body) {
                              WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES,
                              0);
     if (timeouts_)
-        WinHttpSetTimeouts(session.get(), (*timeouts_)[0], (*timeouts_)[1], (*timeouts_)[2],
-                           (*timeouts_)[3]);
+        WinHttpSetTimeouts(session.get(), timeouts_->resolveMs, timeouts_->connectMs,
+                           timeouts_->sendMs, timeouts_->receiveMs);
     InternetHandle connection(WinHttpConnect(session.get(), host.c_str(), parts.nPort, 0));
     if (!connection)
         return;
@@ -211,14 +146,9 @@ void WinHttpRequest::perform(std::string_view body) {
         WinHttpCloseHandle(request);
         return;
     }
-    // A server that sends a byte now and then never lets a receive time out: the four
-    // time-outs together bound the whole request.
     ULONGLONG deadline = 0;
-    if (timeouts_) {
-        deadline = GetTickCount64();
-        for (int timeout : *timeouts_)
-            deadline += static_cast<ULONGLONG>(std::max(timeout, 0));
-    }
+    if (timeouts_)
+        deadline = GetTickCount64() + static_cast<ULONGLONG>(timeouts_->totalMs());
     // Waits for the operation just started; false when it failed, ran out of time or the
     // request was aborted.
     auto completed = [&] {
@@ -234,7 +164,7 @@ void WinHttpRequest::perform(std::string_view body) {
     auto finish = [&](bool succeeded) {
         if (!succeeded || aborted_) {
             body_.clear();
-            headerText_.clear();
+            headers_.clear();
             status_ = 0;
         }
         WinHttpCloseHandle(request); // `state` goes with the handle's last callback
@@ -243,9 +173,9 @@ void WinHttpRequest::perform(std::string_view body) {
     if (timeouts_) {
         // On the request too, and the wait for the response's headers by name: not every
         // WinHTTP passes the session's on or lets the receive time-out cover that wait.
-        WinHttpSetTimeouts(request, (*timeouts_)[0], (*timeouts_)[1], (*timeouts_)[2],
-                           (*timeouts_)[3]);
-        DWORD receive = static_cast<DWORD>((*timeouts_)[3]);
+        WinHttpSetTimeouts(request, timeouts_->resolveMs, timeouts_->connectMs, timeouts_->sendMs,
+                           timeouts_->receiveMs);
+        DWORD receive = static_cast<DWORD>(timeouts_->receiveMs);
         WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &receive,
                          sizeof receive);
     }
@@ -267,7 +197,7 @@ void WinHttpRequest::perform(std::string_view body) {
                          forProxy ? WINHTTP_OPTION_PROXY_PASSWORD : WINHTTP_OPTION_PASSWORD,
                          widePassword.data(), static_cast<DWORD>(widePassword.size()));
     }
-    for (const auto& [name, value] : headers_) {
+    for (const auto& [name, value] : requestHeaders_) {
         auto line = wide(concatTexts({name, ": ", value}));
         WinHttpAddRequestHeaders(request, line.c_str(), static_cast<DWORD>(line.size()),
                                  WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE);
@@ -300,7 +230,7 @@ void WinHttpRequest::perform(std::string_view body) {
         text = firstBreak == std::string::npos ? std::string() : text.substr(firstBreak + 2);
         while (text.ends_with("\r\n"))
             text.resize(text.size() - 2);
-        headerText_ = text;
+        headers_ = text;
     }
 
     for (;;) {
