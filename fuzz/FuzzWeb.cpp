@@ -29,8 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(name.find("\r\n") == std::string::npos && value.find("\r\n") == std::string::npos);
         require(!(name == "Connection" && value == "keep-alive"));
     }
+    // A cookie never holds a ";" or a line end: every ";" is a separator. (An empty cookie after
+    // others leaves "; " at the end, as the rule says; a lone CR or LF is part of a line.)
     auto cookies = collectReceivedCookies(headers);
-    require(!cookies.ends_with("; ") || cookies.size() < 2 || cookies == "; ");
+    require(cookies.find("\r\n") == std::string::npos);
+    for (auto at = cookies.find(';'); at != std::string::npos; at = cookies.find(';', at + 1))
+        require(at + 1 < cookies.size() && cookies[at + 1] == ' ');
 
     auto merged = mergeCookieTexts(sent, received);
     require(merged == sent);

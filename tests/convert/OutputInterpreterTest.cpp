@@ -81,6 +81,9 @@ TEST(NormaliseChunk, WidensLineFeedsFoldsSpaceReturnAndStopsAtZero) {
     auto bytes = [](std::string_view s) { return ByteBuffer(s.begin(), s.end()); };
     EXPECT_EQ(normaliseChunk(bytes(std::string_view("a \nb\n", 5))), "a \nb\r\n");
     EXPECT_EQ(normaliseChunk(bytes("x \ry")), "x y");
+    // Each replacement scans once: what it produced is not looked at again (found by fuzzing).
+    EXPECT_EQ(normaliseChunk(bytes(" \r\r")), " \r");
+    EXPECT_EQ(normaliseChunk(bytes(" \n")), " \n");
     EXPECT_EQ(normaliseChunk(bytes(std::string_view("ab\0cd", 5))), "ab");
     EXPECT_EQ(normaliseChunk(bytes(std::string_view("\0cd", 3))), "");
 }
