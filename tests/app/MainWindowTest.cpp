@@ -193,6 +193,14 @@ private Q_SLOTS:
         QVERIFY(hint()->isHidden());
     }
 
+    void theSameFileTwiceFillsTwoRows() {
+        QVERIFY(dropOn(list()->viewport(), filesData({"/v/a.avi"})));
+        QVERIFY(dropOn(list()->viewport(), filesData({"/v/a.avi"})));
+        QCOMPARE(column(0), (QStringList{"1", "2"}));
+        QCOMPARE(column(1), (QStringList{"/v/a.avi", "/v/a.avi"}));
+        QCOMPARE(column(2), (QStringList{"a", "a"}));
+    }
+
     void dropOnTheHintReachesTheList() {
         QVERIFY(dropOn(hint(), filesData({QStringLiteral("/v/视频.文件")})));
         QCOMPARE(column(2), QStringList{QStringLiteral("视频")});
