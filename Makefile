@@ -61,7 +61,7 @@ fuzz:
 	    mkdir -p build-fuzz/corpus/$$target; \
 	    echo "fuzzing $$target for $(FUZZ_SECONDS) s"; \
 	    build-fuzz/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	        -artifact_prefix=build-fuzz/crashes/$$target- -jobs=1 -workers=1 \
+	        -artifact_prefix=build-fuzz/crashes/$$target- \
 	        build-fuzz/corpus/$$target fuzz/corpus/$$target > build-fuzz/$$target.log 2>&1; \
 	    status=$$?; \
 	    grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|SUMMARY)" build-fuzz/$$target.log; \
