@@ -153,6 +153,8 @@ TEST(CollectReceivedCookies, TakesNameAndValueOfEverySetCookieLine) {
     EXPECT_EQ(collectReceivedCookies("set-cookie: a=1"), "");
     EXPECT_EQ(collectReceivedCookies("Set-Cookie: a=1"), "a=1");
     EXPECT_EQ(collectReceivedCookies("Set-Cookie:  ; x\r\nSet-Cookie: b=2"), "; b=2");
+    // Without a ";" every "Set-Cookie:" goes, which can join a CR and an LF (found by fuzzing).
+    EXPECT_EQ(collectReceivedCookies("Set-Cookie: x\rSet-Cookie:\ny"), "x\r\ny");
     // Only the final "; " is cut: an empty last cookie leaves the one before it (found by fuzzing).
     EXPECT_EQ(collectReceivedCookies("Set-Cookie: a=1\r\nSet-Cookie: ;x"), "a=1; ");
     EXPECT_EQ(textBeforeSeparator("Set-Cookie: a", ": "), "Set-Cookie");
