@@ -36,9 +36,8 @@ ByteBuffer httpRequest(const HttpRequestOptions& options) {
 }
 
 ByteBuffer httpRequest(const HttpRequestOptions& o, const HttpRequestObjectFactory& createObject) {
-    int methodIndex = o.methodIndex.value_or(0);
-    if (methodIndex < 0 || methodIndex > 7)
-        methodIndex = 0;
+    // methodName() maps an index outside the table to GET; only POST gets a Content-Type.
+    const int methodIndex = o.methodIndex.value_or(0);
 
     std::unique_ptr<HttpRequestObject> created;
     HttpRequestObject* request = o.requestObject;
