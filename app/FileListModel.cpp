@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "PathRules.h"
 
+#include <QDir>
 #include <algorithm>
 
 namespace ziduravev {
@@ -51,6 +52,8 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
             return row.converterLines.isEmpty()
                        ? progressText(row)
                        : progressText(row) + QStringLiteral("\n\n") + row.converterLines;
+        if (row.state == RowState::Succeeded && index.column() == Progress)
+            return QStringLiteral("转换结果：") + QDir::toNativeSeparators(row.outputPath);
         return index.column() == Path || index.column() == Name ? QVariant(row.path) : QVariant();
     case StateRole:
         return static_cast<int>(row.state);
@@ -131,8 +134,9 @@ void FileListModel::setWaiting(RowId id) {
     restart(id, RowState::Waiting);
 }
 
-void FileListModel::setConverting(RowId id) {
+void FileListModel::setConverting(RowId id, const QString& target) {
     restart(id, RowState::Converting);
+    changeRow(id, [&](FileRow& row) { row.outputPath = target; });
 }
 
 void FileListModel::restart(RowId id, RowState state) {
@@ -148,18 +152,17 @@ void FileListModel::setPercent(RowId id, int percent) {
     changeRow(id, [percent](FileRow& row) { row.percent = percent; });
 }
 
-void FileListModel::setSucceeded(RowId id) {
-    changeRow(id, [](FileRow& row) {
-        row.state = RowState::Succeeded;
-        row.percent = 100;
-    });
-}
-
-void FileListModel::setFailed(RowId id, const QString& reason, const QString& converterLines) {
+void FileListModel::setFinished(RowId id, const ConversionOutcome& outcome) {
     changeRow(id, [&](FileRow& row) {
-        row.state = RowState::Failed;
-        row.failureReason = reason;
-        row.converterLines = converterLines;
+        if (outcome.succeeded) {
+            row.state = RowState::Succeeded;
+            row.percent = 100;
+            row.outputPath = outcome.writtenPath;
+        } else {
+            row.state = RowState::Failed;
+            row.failureReason = outcome.reason;
+            row.converterLines = outcome.lastLines;
+        }
     });
 }
 

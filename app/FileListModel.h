@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConversionOutcome.h"
 #include "FileRow.h"
 
 #include <QAbstractTableModel>
@@ -35,10 +36,9 @@ public:
     const std::vector<FileRow>& rows() const { return rows_; }
 
     void setWaiting(RowId id);
-    void setConverting(RowId id);
+    void setConverting(RowId id, const QString& target);
     void setPercent(RowId id, int percent);
-    void setSucceeded(RowId id);
-    void setFailed(RowId id, const QString& reason, const QString& converterLines);
+    void setFinished(RowId id, const ConversionOutcome& outcome);
 
     static QString progressText(const FileRow& row);
 

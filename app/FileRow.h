@@ -18,7 +18,8 @@ struct FileRow {
     QString extension;    // dot included, letter case as dropped
     QString targetFormat; // "mp4"
     RowState state = RowState::Added;
-    int percent = -1; // -1 while the duration is unknown
+    int percent = -1;   // -1 while the duration is unknown
+    QString outputPath; // where the result of the current or last run goes
     QString failureReason;
     QString converterLines; // the converter's last lines, for a failed row
 };

@@ -8,9 +8,11 @@
 #include "FileListModel.h"
 #include "ProgressDelegate.h"
 #include "SponsorWindow.h"
+#include "TerminationSignals.h"
 #include "WindowPlacement.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -155,6 +157,13 @@ void MainWindow::showAnnouncement(const QString& announcement) {
         titleWithAnnouncement(windowTitle().toStdString(), announcement.toStdString())));
 }
 
+void MainWindow::closeOnTerminationSignals(TerminationSignals& termination) {
+    connect(&termination, &TerminationSignals::received, this, [this](int signalNumber) {
+        close();
+        QCoreApplication::exit(128 + signalNumber);
+    });
+}
+
 void MainWindow::connectBatch() {
     batch_ = new ConversionBatch(
         converterPath_, [model = fileList_](RowId id) { return model->rowById(id) != nullptr; },
@@ -162,13 +171,7 @@ void MainWindow::connectBatch() {
     connect(batch_, &ConversionBatch::jobWaiting, fileList_, &FileListModel::setWaiting);
     connect(batch_, &ConversionBatch::jobStarted, fileList_, &FileListModel::setConverting);
     connect(batch_, &ConversionBatch::jobPercentChanged, fileList_, &FileListModel::setPercent);
-    connect(batch_, &ConversionBatch::jobFinished, fileList_,
-            [model = fileList_](RowId id, const ConversionOutcome& outcome) {
-                if (outcome.succeeded)
-                    model->setSucceeded(id);
-                else
-                    model->setFailed(id, outcome.reason, outcome.lastLines);
-            });
+    connect(batch_, &ConversionBatch::jobFinished, fileList_, &FileListModel::setFinished);
     connect(batch_, &ConversionBatch::finished, startButton_,
             [button = startButton_] { button->setEnabled(true); });
 }

@@ -13,6 +13,7 @@ class AnnouncementFetcher;
 class ConversionBatch;
 class FileDropTarget;
 class FileListModel;
+class TerminationSignals;
 
 struct MainWindowSettings {
     QString programDirectory = {};    // where deploy/ is looked for
@@ -35,6 +36,9 @@ public:
     void openSponsorWindow();
     void startBatch();
     void showAnnouncement(const QString& announcement);
+    // A termination signal closes the window as the user would (converters stop, their files
+    // go) and ends the event loop with 128 + the signal's number.
+    void closeOnTerminationSignals(TerminationSignals& termination);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -4,10 +4,17 @@
 
 #include <QPainter>
 
+// The card lives in this static library's resources, which the linker drops unless something
+// asks for them by name. Q_INIT_RESOURCE must be called outside any namespace.
+static QString sponsorCardPath() {
+    Q_INIT_RESOURCE(resources);
+    return QStringLiteral(":/sponsor-card.png");
+}
+
 namespace ziduravev {
 
 SponsorWindow::SponsorWindow(QWidget* owner)
-    : QDialog(owner, kFixedWindowFlags), card_(QStringLiteral(":/sponsor-card.png")) {
+    : QDialog(owner, kFixedWindowFlags), card_(sponsorCardPath()) {
     setObjectName(QStringLiteral("赞助窗口"));
     setWindowTitle(QStringLiteral("赞助作者"));
     setModal(true);

@@ -13,6 +13,9 @@ namespace ziduravev {
 #ifndef _WIN32
 namespace {
 
+// Ctrl+C, kill, and a closed terminal.
+constexpr int kTerminationSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
 int signalSockets[2] = {-1, -1};
 
 void forwardSignal(int signalNumber) {
@@ -36,15 +39,15 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
     action.sa_handler = forwardSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
+    for (int signalNumber : kTerminationSignals)
+        ::sigaction(signalNumber, &action, nullptr);
 }
 
 TerminationSignals::~TerminationSignals() {
     if (!notifier_)
         return;
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+    for (int signalNumber : kTerminationSignals)
+        std::signal(signalNumber, SIG_DFL);
     delete notifier_;
     ::close(signalSockets[0]);
     ::close(signalSockets[1]);

@@ -6,8 +6,8 @@ class QSocketNotifier;
 
 namespace ziduravev {
 
-// Turns SIGINT and SIGTERM into a Qt signal on the event loop, so that a program stopped from
-// the terminal can stop its converters and remove their files before it exits. Does nothing on
+// Turns SIGINT, SIGTERM and SIGHUP into a Qt signal on the event loop, so that a program stopped
+// from the terminal can stop its converters and remove their files before it exits. Does nothing on
 // platforms without POSIX signals.
 class TerminationSignals final : public QObject {
     Q_OBJECT

@@ -3,6 +3,8 @@
 #include "CommandLine.h"
 #include "ConverterProcess.h"
 
+#include <QTimer>
+
 namespace ziduravev {
 
 ConversionBatch::ConversionBatch(QString converterPath, RowListed rowListed, QObject* parent)
@@ -15,32 +17,43 @@ ConversionBatch::~ConversionBatch() {
 }
 
 void ConversionBatch::start(std::vector<BatchJob> jobs) {
+    QStringList sources;
     for (auto& job : jobs) {
+        sources.append(job.sourcePath);
         Q_EMIT jobWaiting(job.id);
         waiting_.push_back(std::move(job));
     }
+    targets_ = BatchTargets(sources);
     fillFreeSlots();
-    if (pendingJobs() == 0)
-        Q_EMIT finished();
+    if (pendingJobs() == 0) {
+        // Whoever started the batch hears of its end once back in the event loop, not before
+        // start() has returned.
+        QTimer::singleShot(0, this, [this] { finishIfDone(); });
+    }
 }
 
 void ConversionBatch::fillFreeSlots() {
+    // A job that ends while it starts must not start the next one from inside this loop.
+    if (filling_)
+        return;
+    filling_ = true;
     while (runningJobs() < kMaxConcurrentConversions && !waiting_.empty()) {
         auto job = std::move(waiting_.front());
         waiting_.pop_front();
         if (!rowListed_(job.id))
             continue; // the row was deleted before its turn
-        auto wantedTarget = QString::fromStdString(
-            outputPathFor(job.sourcePath.toStdString(), job.targetFormat.toStdString()));
-        auto* process = new ConverterProcess(converterPath_, job.sourcePath, wantedTarget, this);
+        auto target = targets_.claim(QString::fromStdString(
+            outputPathFor(job.sourcePath.toStdString(), job.targetFormat.toStdString())));
+        auto* process = new ConverterProcess(converterPath_, job.sourcePath, target, this);
         running_.emplace(job.id, process);
         connect(process, &ConverterProcess::percentChanged, this,
                 [this, id = job.id](int percent) { Q_EMIT jobPercentChanged(id, percent); });
         connect(process, &ConverterProcess::finished, this,
                 [this, id = job.id](const ConversionOutcome& outcome) { jobEnded(id, outcome); });
-        Q_EMIT jobStarted(job.id);
+        Q_EMIT jobStarted(job.id, target);
         process->start();
     }
+    filling_ = false;
 }
 
 void ConversionBatch::jobEnded(RowId id, const ConversionOutcome& outcome) {
@@ -51,16 +64,28 @@ void ConversionBatch::jobEnded(RowId id, const ConversionOutcome& outcome) {
     running_.erase(found);
     Q_EMIT jobFinished(id, outcome);
     fillFreeSlots();
-    if (pendingJobs() == 0)
+    finishIfDone();
+}
+
+void ConversionBatch::finishIfDone() {
+    if (pendingJobs() == 0 && !filling_)
         Q_EMIT finished();
 }
 
 void ConversionBatch::stopAll() {
+    auto waiting = std::move(waiting_);
     waiting_.clear();
+    ConversionOutcome stopped;
+    stopped.reason = failure::stopped;
+    for (const auto& job : waiting)
+        if (rowListed_(job.id))
+            Q_EMIT jobFinished(job.id, stopped);
     // stop() reports through jobEnded, which edits running_: walk a copy.
     auto running = running_;
     for (auto& [id, process] : running)
         process->stop();
+    if (running.empty() && !waiting.empty())
+        finishIfDone();
 }
 
 } // namespace ziduravev

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BatchTargets.h"
 #include "ConversionOutcome.h"
 
 #include <QObject>
@@ -34,9 +35,10 @@ public:
     ConversionBatch(QString converterPath, RowListed rowListed, QObject* parent = nullptr);
     ~ConversionBatch() override;
 
-    // Starts the batch; `finished` follows, at once for an empty one.
+    // Starts the batch; `finished` follows from the event loop, also for an empty one.
     void start(std::vector<BatchJob> jobs);
-    // Stops every converter and drops the jobs that wait; their temporary files are removed.
+    // Stops every converter and ends the jobs that wait, each with "stopped"; temporary files
+    // are removed.
     void stopAll();
 
     bool isRunning() const { return pendingJobs() > 0; }
@@ -46,7 +48,8 @@ public:
 
 Q_SIGNALS:
     void jobWaiting(ziduravev::RowId id);
-    void jobStarted(ziduravev::RowId id);
+    // `target` is where the result goes: the wanted target, or a numbered name beside it.
+    void jobStarted(ziduravev::RowId id, const QString& target);
     void jobPercentChanged(ziduravev::RowId id, int percent);
     void jobFinished(ziduravev::RowId id, const ziduravev::ConversionOutcome& outcome);
     void finished();
@@ -54,11 +57,14 @@ Q_SIGNALS:
 private:
     void fillFreeSlots();
     void jobEnded(RowId id, const ConversionOutcome& outcome);
+    void finishIfDone();
 
     QString converterPath_;
     RowListed rowListed_;
     std::deque<BatchJob> waiting_;
     std::map<RowId, ConverterProcess*> running_;
+    BatchTargets targets_;
+    bool filling_ = false;
 };
 
 } // namespace ziduravev

@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "OutputInterpreter.h"
 #include "PathRules.h"
+#include "PrivateFolders.h"
 #include "SafeOutput.h"
 
 #include <QDir>
@@ -29,10 +30,14 @@ ConverterProcess::ConverterProcess(QString converterPath, QString sourcePath, QS
             [this](int exitCode, QProcess::ExitStatus status) {
                 finish(status == QProcess::NormalExit, exitCode);
             });
-    connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            finishWith(failureOutcome(failure::cannotStart));
-    });
+    // Queued: a start that fails at once (as on Windows) must not end the run inside start().
+    connect(
+        &process_, &QProcess::errorOccurred, this,
+        [this](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                finishWith(failureOutcome(failure::cannotStart));
+        },
+        Qt::QueuedConnection);
 }
 
 ConverterProcess::~ConverterProcess() {
@@ -57,6 +62,7 @@ void ConverterProcess::start() {
         return;
     }
     target_ = targetBeside(sourcePath_, target_);
+    removeAbandonedPrivateFolders(QFileInfo(target_).path());
     temporary_ = std::make_unique<TemporaryOutput>(target_);
     if (!temporary_->isReserved()) {
         failLater(failure::cannotWriteFolder, QString());

@@ -1,5 +1,6 @@
 #include "SafeOutput.h"
 
+#include "PrivateFolders.h"
 #include "Text.h"
 #include "Utf8Path.h"
 
@@ -12,8 +13,8 @@
 namespace ziduravev {
 namespace {
 
-// Leaves room for the temporary name's own parts within a file name's 255 bytes.
-constexpr int kLongestTemporaryStem = 200;
+// Leaves room for the private folder name's own parts within a file name's 255 bytes.
+constexpr int kLongestTemporaryStem = 180;
 
 std::filesystem::path fsPath(const QString& path) {
     return pathFromUtf8(path.toStdString());
@@ -29,25 +30,30 @@ QString shortenedStem(const QString& stem) {
     return QString::fromStdString(leftBytes(utf8, cut));
 }
 
+QString absoluteClean(const QString& path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
 } // namespace
 
 bool isSameFile(const QString& a, const QString& b) {
     std::error_code error;
     bool same = std::filesystem::equivalent(fsPath(a), fsPath(b), error);
-    if (error) {
-        // One of them does not exist; on Windows names differ only by case for the same file.
+    if (!error)
+        return same;
+        // One of them does not exist (yet): the same place by name is the same file. On Windows
+        // names that differ only by case name one file.
 #ifdef _WIN32
-        return QFileInfo(a).absoluteFilePath().compare(QFileInfo(b).absoluteFilePath(),
-                                                       Qt::CaseInsensitive) == 0;
+    constexpr auto kNameCase = Qt::CaseInsensitive;
 #else
-        return false;
+    constexpr auto kNameCase = Qt::CaseSensitive;
 #endif
-    }
-    return same;
+    return absoluteClean(a).compare(absoluteClean(b), kNameCase) == 0;
 }
 
-QString targetBeside(const QString& source, const QString& wantedTarget) {
-    if (!isSameFile(source, wantedTarget))
+QString firstFreeTarget(const QString& wantedTarget,
+                        const std::function<bool(const QString&)>& isTaken) {
+    if (!isTaken(wantedTarget))
         return wantedTarget;
     QFileInfo wanted(wantedTarget);
     auto stem = wanted.completeBaseName();
@@ -57,9 +63,14 @@ QString targetBeside(const QString& source, const QString& wantedTarget) {
         // Concatenated, not arg()-chained: a name may itself hold "%1".
         auto candidate = folder + stem + QStringLiteral(" (") + QString::number(number) +
                          QStringLiteral(").") + suffix;
-        if (!QFileInfo::exists(candidate) && !isSameFile(source, candidate))
+        if (!QFileInfo::exists(candidate) && !isTaken(candidate))
             return candidate;
     }
+}
+
+QString targetBeside(const QString& source, const QString& wantedTarget) {
+    return firstFreeTarget(wantedTarget,
+                           [&](const QString& candidate) { return isSameFile(source, candidate); });
 }
 
 TemporaryOutput::TemporaryOutput(const QString& target) {
@@ -67,10 +78,11 @@ TemporaryOutput::TemporaryOutput(const QString& target) {
     auto parent = target.left(target.size() - info.fileName().size());
     QDir parentDirectory(parent.isEmpty() ? QStringLiteral(".") : parent);
     auto stem = shortenedStem(info.completeBaseName());
+    static const auto owner = ProcessOwner::current();
     constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts && !reserved_; ++attempt) {
-        auto name = QLatin1Char('.') + stem + QStringLiteral(".ziduravev-") +
-                    QString::number(QRandomGenerator::global()->generate(), 36);
+        auto name = privateFolderName(stem, owner,
+                                      QString::number(QRandomGenerator::global()->generate(), 36));
         // mkdir either makes a new folder or fails: no other run can share it.
         if (parentDirectory.mkdir(name)) {
             folder_ = parent + name;

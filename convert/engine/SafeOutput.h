@@ -5,12 +5,16 @@
 // succeeded. The source is never a target.
 
 #include <QString>
+#include <functional>
 
 namespace ziduravev {
 
 // The wanted target, or "name (1).ext", "name (2).ext", ... when the wanted target is the source
 // itself (the same file, also under another letter case on a case-insensitive file system).
 QString targetBeside(const QString& source, const QString& wantedTarget);
+// The wanted target, or the first "name (N).ext" beside it that does not exist and is not taken.
+QString firstFreeTarget(const QString& wantedTarget,
+                        const std::function<bool(const QString&)>& isTaken);
 
 class TemporaryOutput final {
 public:
@@ -36,6 +40,7 @@ private:
     bool reserved_ = false;
 };
 
+// The same file, or, where one does not exist, the same place by name.
 bool isSameFile(const QString& a, const QString& b);
 
 } // namespace ziduravev

@@ -106,10 +106,10 @@ private Q_SLOTS:
         QCOMPARE(tooltip(1), "转换失败：缺少转换器\n\n" + window_->converterPath() + " 不存在");
     }
 
-    void anEmptyListEnablesTheButtonAtOnce() {
+    void anEmptyListGivesTheButtonBack() {
         openWindow(true);
         QTest::mouseClick(startButton(), Qt::LeftButton);
-        QVERIFY(startButton()->isEnabled());
+        QTRY_VERIFY(startButton()->isEnabled());
     }
 
     void rowsChangedMidBatchTouchNoOtherRow() {
@@ -160,7 +160,7 @@ private Q_SLOTS:
         openWindow(true);
         QVERIFY(dropOn(list()->viewport(), filesData(sources(3))));
         QTest::mouseClick(startButton(), Qt::LeftButton);
-        QTRY_COMPARE(filesIn(media_.path()).size(), 5);
+        QTRY_COMPARE(convertersWriting(media_.path()), 2);
         QTest::keyClick(window_.get(), Qt::Key_Escape);
         QVERIFY(!window_->isVisible());
         QCOMPARE(filesIn(media_.path()), (QStringList{"clip1.avi", "clip2.avi", "clip3.avi"}));

@@ -8,12 +8,25 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace ziduravev;
 using namespace ziduravev::test;
+
+namespace {
+
+int distinctColours(const QImage& image) {
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y));
+    return static_cast<int>(colours.size());
+}
+
+} // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -143,7 +156,9 @@ private Q_SLOTS:
             QSize size;
             bool fixed = false;
             bool ownedByMain = false;
+            int colours = 0;
             whenModalOpens([&](QWidget* sponsor) {
+                colours = distinctColours(sponsor->grab().toImage());
                 title = sponsor->windowTitle();
                 size = sponsor->size();
                 fixed = sponsor->minimumSize() == sponsor->maximumSize();
@@ -156,6 +171,8 @@ private Q_SLOTS:
             QCOMPARE(size, QSize(405, 462));
             QVERIFY(fixed);
             QVERIFY(ownedByMain);
+            // The card is drawn: a blank window would hold one or two colours.
+            QVERIFY2(colours > 200, qPrintable(QString::number(colours)));
             QVERIFY(window_->isVisible());
             QVERIFY(!QApplication::activeModalWidget());
         }

@@ -23,7 +23,7 @@ struct BatchLog {
     std::map<RowId, ConversionOutcome> outcomes;
 
     void follow(ConversionBatch& batch) {
-        QObject::connect(&batch, &ConversionBatch::jobStarted, [this](RowId id) {
+        QObject::connect(&batch, &ConversionBatch::jobStarted, [this](RowId id, const QString&) {
             events << QStringLiteral("start %1").arg(id);
             mostRunning = std::max(mostRunning, ++running);
         });
@@ -96,13 +96,29 @@ private Q_SLOTS:
         QCOMPARE(batch.pendingJobs(), 0);
     }
 
-    void anEmptyBatchFinishesAtOnce() {
+    void anEmptyBatchFinishesFromTheEventLoop() {
         ConversionBatch batch(fakeConverterPath(), [](RowId) { return true; });
         BatchLog log;
         log.follow(batch);
         batch.start({});
-        QCOMPARE(log.events, QStringList{"finished"});
+        QVERIFY(log.events.isEmpty()); // the caller connects after start() and still hears it
         QVERIFY(!batch.isRunning());
+        QTRY_COMPARE(log.events, QStringList{"finished"});
+    }
+
+    void aConverterThatCannotStartEndsEachJobOnce() {
+        auto notExecutable = folder_.filePath("ffmpeg");
+        QVERIFY(writeFile(notExecutable, "not a program"));
+        ConversionBatch batch(notExecutable, [](RowId) { return true; });
+        BatchLog log;
+        log.follow(batch);
+        QVERIFY(runToEnd(batch, jobs(3)));
+        QTest::qWait(50); // a second "finished" would come from the event loop
+        QCOMPARE(log.finishedCount, 1);
+        QCOMPARE(log.events.filter("end").size(), 3);
+        QCOMPARE(log.mostRunning, kMaxConcurrentConversions);
+        for (const auto& [id, outcome] : log.outcomes)
+            QCOMPARE(outcome.reason, QStringLiteral("无法启动"));
     }
 
     void skipsJobsWhoseRowIsGoneBeforeTheirTurn() {
@@ -112,7 +128,7 @@ private Q_SLOTS:
         BatchLog log;
         log.follow(batch);
         // Row 4 is deleted while rows 1 and 2 convert.
-        QObject::connect(&batch, &ConversionBatch::jobStarted, [&](RowId id) {
+        QObject::connect(&batch, &ConversionBatch::jobStarted, [&](RowId id, const QString&) {
             if (id == 2)
                 listed.erase(4);
         });
@@ -139,10 +155,10 @@ private Q_SLOTS:
         BatchLog log;
         log.follow(batch);
         batch.start(jobs(3));
-        QTRY_COMPARE(filesIn(folder_.path()).size(), 5); // 3 sources, 2 private output folders
+        QTRY_COMPARE(convertersWriting(folder_.path()), 2);
         batch.stopAll();
         QCOMPARE(log.finishedCount, 1);
-        QCOMPARE(log.outcomes.size(), std::size_t(2));
+        QCOMPARE(log.outcomes.size(), std::size_t(3)); // the waiting job is stopped as well
         for (const auto& [id, outcome] : log.outcomes)
             QCOMPARE(outcome.reason, QStringLiteral("已停止"));
         QCOMPARE(filesIn(folder_.path()), (QStringList{"clip1.avi", "clip2.avi", "clip3.avi"}));

@@ -99,4 +99,13 @@ QStringList filesIn(const QString& folder) {
     return names;
 }
 
+int convertersWriting(const QString& folder) {
+    int files = 0;
+    const auto privateFolders = QDir(folder).entryInfoList(
+        {QStringLiteral(".*.ziduravev-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const auto& privateFolder : privateFolders)
+        files += static_cast<int>(QDir(privateFolder.filePath()).entryList(QDir::Files).size());
+    return files;
+}
+
 } // namespace ziduravev::test

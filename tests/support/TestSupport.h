@@ -24,5 +24,7 @@ QByteArray fileBytes(const QString& path);
 bool writeFile(const QString& path, const QByteArray& bytes);
 // Names of everything in the folder (files, folders, hidden ones), sorted.
 QStringList filesIn(const QString& folder);
+// How many converters have begun their file inside a private folder of `folder`.
+int convertersWriting(const QString& folder);
 
 } // namespace ziduravev::test

@@ -1,0 +1,78 @@
+#include "ProgramArguments.h"
+
+#include <QSet>
+
+namespace ziduravev {
+namespace {
+
+// Qt's own options (QGuiApplication and QApplication), with and without a value.
+const QSet<QString> kOptionsWithValue{
+    QStringLiteral("platform"),        QStringLiteral("platformpluginpath"),
+    QStringLiteral("platformtheme"),   QStringLiteral("plugin"),
+    QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
+    QStringLiteral("qwindowtitle"),    QStringLiteral("style"),
+    QStringLiteral("stylesheet"),      QStringLiteral("session"),
+    QStringLiteral("display"),         QStringLiteral("geometry"),
+    QStringLiteral("title"),           QStringLiteral("icon"),
+    QStringLiteral("fontengine")};
+const QSet<QString> kFlags{QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+                           QStringLiteral("nograb"), QStringLiteral("dograb"),
+                           QStringLiteral("sync")};
+
+// "-style" and "--style" alike; "-style=fusion" carries its value.
+QString optionName(const QString& argument, bool* hasValue) {
+    auto name = argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
+    auto equals = name.indexOf(QLatin1Char('='));
+    *hasValue = equals >= 0;
+    return equals >= 0 ? name.left(equals) : name;
+}
+
+} // namespace
+
+bool onlyWindowSystemOptions(const QStringList& arguments) {
+    if (arguments.isEmpty())
+        return false;
+    for (int index = 0; index < arguments.size(); ++index) {
+        const auto& argument = arguments[index];
+        if (!argument.startsWith(QLatin1Char('-')) || argument == QStringLiteral("--"))
+            return false;
+        bool hasValue = false;
+        auto name = optionName(argument, &hasValue);
+        if (kFlags.contains(name) && !hasValue)
+            continue;
+        if (!kOptionsWithValue.contains(name))
+            return false;
+        if (!hasValue && ++index >= arguments.size())
+            return false; // the value is missing
+    }
+    return true;
+}
+
+bool displayAvailable(const QStringList& arguments) {
+#if defined(_WIN32) || defined(__APPLE__)
+    Q_UNUSED(arguments);
+    return true;
+#else
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return true;
+    for (const auto& argument : arguments) {
+        bool hasValue = false;
+        if (argument.startsWith(QLatin1Char('-')) &&
+            optionName(argument, &hasValue) == QStringLiteral("platform"))
+            return true;
+    }
+    return false;
+#endif
+}
+
+QString noDisplayMessage() {
+    return QStringLiteral(
+        "ziduravev: 找不到图形显示（没有设置 DISPLAY 或 WAYLAND_DISPLAY），无法打开窗口。\n"
+        "不开窗口也能转换：ziduravev 文件...\n"
+        "ziduravev: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set), so the window\n"
+        "cannot open. To convert without a window: ziduravev FILE...\n");
+}
+
+} // namespace ziduravev
