@@ -15,6 +15,29 @@
 #endif
 
 namespace ziduravev {
+namespace {
+
+// One file, one line: control characters in a name (a line break, an escape sequence) are
+// shown as escapes rather than sent to the terminal.
+QString printableName(const QString& name) {
+    QString shown;
+    for (auto c : name) {
+        auto code = c.unicode();
+        if (code == '\n')
+            shown += QStringLiteral("\\n");
+        else if (code == '\r')
+            shown += QStringLiteral("\\r");
+        else if (code == '\t')
+            shown += QStringLiteral("\\t");
+        else if (code < 0x20 || code == 0x7f || (code >= 0x80 && code < 0xa0))
+            shown += QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+} // namespace
 
 CommandLineConversion::CommandLineConversion(QString converterPath, std::FILE* out, std::FILE* err,
                                              QObject* parent)
@@ -71,7 +94,7 @@ void CommandLineConversion::start() {
     for (int index = 0; index < files_.size(); ++index) {
         auto absolute = QDir::toNativeSeparators(QFileInfo(files_[index]).absoluteFilePath());
         if (extensionOf(absolute.toStdString()).empty()) {
-            report(QStringLiteral("跳过：没有扩展名  ") + files_[index], out_);
+            report(QStringLiteral("跳过：没有扩展名  ") + printableName(files_[index]), out_);
             ++failures_;
             continue;
         }
@@ -82,10 +105,10 @@ void CommandLineConversion::start() {
             [this](RowId id, int percent) { showProgress(static_cast<int>(id), percent); });
     connect(batch_.get(), &ConversionBatch::jobFinished, this,
             [this](RowId id, const ConversionOutcome& outcome) {
-                const auto& file = files_[static_cast<int>(id)];
+                auto file = printableName(files_[static_cast<int>(id)]);
                 if (outcome.succeeded) {
                     report(QStringLiteral("转换完毕  ") + file + QStringLiteral(" -> ") +
-                               QDir::toNativeSeparators(outcome.writtenPath),
+                               printableName(QDir::toNativeSeparators(outcome.writtenPath)),
                            out_);
                     return;
                 }
@@ -126,7 +149,7 @@ void CommandLineConversion::showProgress(int index, int percent) {
         QStringLiteral("\r[%1%2] %3%  %4")
             .arg(QString(filled, QLatin1Char('#')), QString(kBarWidth - filled, QLatin1Char(' ')))
             .arg(percent, 3)
-            .arg(QFileInfo(files_[index]).fileName());
+            .arg(printableName(QFileInfo(files_[index]).fileName()));
     auto bytes = line.toLocal8Bit();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out_);
     std::fputs("\x1b[K", out_);

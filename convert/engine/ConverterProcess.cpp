@@ -95,7 +95,7 @@ void ConverterProcess::stop() {
         process_.waitForFinished(kStopWaitMilliseconds);
     }
     if (!done_)
-        finishWith(failureOutcome(failure::stopped));
+        finishWith(stoppedOutcome());
 }
 
 void ConverterProcess::readOutput() {
@@ -123,8 +123,11 @@ void ConverterProcess::readOutput() {
 
 void ConverterProcess::finish(bool normalExit, int exitCode) {
     readOutput();
-    if (stopRequested_) {
-        finishWith(failureOutcome(failure::stopped));
+    // A converter that got the terminal's Ctrl+C itself ends before we stop it, saying so.
+    if (stopRequested_ ||
+        (exitCode != 0 &&
+         tail_.lastLines(kTooltipLines).find("received signal") != std::string::npos)) {
+        finishWith(stoppedOutcome());
         return;
     }
     if (!normalExit) {
@@ -155,6 +158,12 @@ ConversionOutcome ConverterProcess::failureOutcome(const QString& reason) const 
     ConversionOutcome outcome;
     outcome.reason = reason;
     outcome.lastLines = QString::fromStdString(tail_.lastLines(kTooltipLines));
+    return outcome;
+}
+
+ConversionOutcome ConverterProcess::stoppedOutcome() {
+    ConversionOutcome outcome; // what the converter said as it went is no failure's detail
+    outcome.reason = failure::stopped;
     return outcome;
 }
 

@@ -41,6 +41,7 @@ private:
     void finish(bool normalExit, int exitCode);
     void finishWith(ConversionOutcome outcome);
     ConversionOutcome failureOutcome(const QString& reason) const;
+    static ConversionOutcome stoppedOutcome();
 
     QString converterPath_;
     QString sourcePath_;

@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <map>
 
 using namespace ziduravev::test;
 
@@ -28,6 +30,15 @@ Run runZiduravev(const QString& program, const QStringList& arguments) {
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+// The program beside a deployed fake converter.
+QString deployWithFake(const QTemporaryDir& programDirectory) {
+    auto program = programDirectory.filePath("ziduravev");
+    QFile::copy(QStringLiteral(ZIDURAVEV_PROGRAM), program);
+    QDir().mkpath(programDirectory.filePath("deploy/64"));
+    QFile::copy(fakeConverterPath(), programDirectory.filePath("deploy/64/ffmpeg"));
+    return program;
 }
 
 } // namespace
@@ -81,35 +92,194 @@ private Q_SLOTS:
         QCOMPARE(runZiduravev(program_, {"--", good}).exitCode, 0);
     }
 
+    void nothingToConvertEndsAtOnce_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("a folder") << QStringList{media_.path()};
+        QTest::newRow("an empty name") << QStringList{""};
+        QTest::newRow("no extension") << QStringList{media_.filePath("noext")};
+    }
+
+    void nothingToConvertEndsAtOnce() {
+        QFETCH(QStringList, arguments);
+        QProcess process;
+        process.start(program_, arguments);
+        QVERIFY2(process.waitForFinished(10000), "the program did not end");
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY(QString::fromUtf8(process.readAllStandardOutput()).startsWith("跳过"));
+    }
+
+    void oneFileSkippedMakesTheRunFail() {
+        if (realFfmpegPath().isEmpty())
+            QSKIP("FFmpeg is not installed");
+        auto good = media_.filePath("fine.mkv");
+        QVERIFY(makeClip(good, ClipKind::MkvH264Aac, 1));
+        auto run = runZiduravev(program_, {good, media_.filePath("README")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.out.contains("转换完毕  " + good));
+    }
+
+    void aNameWithControlCharactersStaysOnOneLine() {
+        QTemporaryDir folder;
+        auto name = folder.filePath("two\nlines\x1b[31m.avi");
+        QVERIFY(writeFile(name, "not a video"));
+        QTemporaryDir programDirectory;
+        auto program = deployWithFake(programDirectory);
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ZIDURAVEV_FAKE", "exit:1");
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(program, {name});
+        QVERIFY(process.waitForFinished(10000));
+        auto out = QString::fromUtf8(process.readAllStandardOutput());
+        QCOMPARE(out, "转换失败：退出码 1  " + folder.path() + "/two\\nlines\\x1b[31m.avi\n");
+    }
+
+    // Two rows that would share a target, or write over another row's source: each result gets
+    // its own file, every source stays as it was.
+    void collidingTargetsGetNumberedNames_data() {
+        QTest::addColumn<QStringList>("sources");
+        QTest::addColumn<QStringList>("targets"); // one per source, in order
+        QTest::newRow("one name, two sources")
+            << QStringList{"a.avi", "a.mkv"} << QStringList{"a.mp4", "a (1).mp4"};
+        QTest::newRow("a target that is another source")
+            << QStringList{"x.mkv", "x.mp4"} << QStringList{"x (1).mp4", "x (2).mp4"};
+        QTest::newRow("the same file twice")
+            << QStringList{"d.avi", "d.avi"} << QStringList{"d.mp4", "d (1).mp4"};
+    }
+
+    void collidingTargetsGetNumberedNames() {
+        if (realFfmpegPath().isEmpty())
+            QSKIP("FFmpeg is not installed");
+        QFETCH(QStringList, sources);
+        QFETCH(QStringList, targets);
+        QTemporaryDir folder;
+        QStringList paths;
+        std::map<QString, QByteArray> before;
+        for (const auto& source : sources) {
+            auto path = folder.filePath(source);
+            if (!QFile::exists(path))
+                QVERIFY(makeClip(
+                    path, source.endsWith(".avi") ? ClipKind::AviMpeg4Mp3 : ClipKind::MkvH264Aac,
+                    1 + static_cast<int>(before.size())));
+            before[path] = fileBytes(path);
+            paths << path;
+        }
+        auto run = runZiduravev(program_, paths);
+        QCOMPARE(run.exitCode, 0);
+        for (int i = 0; i < paths.size(); ++i) {
+            auto target = folder.filePath(targets[i]);
+            QVERIFY2(run.out.contains("转换完毕  " + paths[i] + " -> " + target + "\n"),
+                     qPrintable(run.out));
+            QCOMPARE(decodedVideoMd5(target), decodedVideoMd5(paths[i]));
+        }
+        for (const auto& [path, bytes] : before)
+            QVERIFY(fileBytes(path) == bytes);
+    }
+
+    void anExistingTargetOfNoRowIsReplaced() {
+        if (realFfmpegPath().isEmpty())
+            QSKIP("FFmpeg is not installed");
+        QTemporaryDir folder;
+        auto source = folder.filePath("c.avi");
+        QVERIFY(makeClip(source, ClipKind::AviMpeg4Mp3, 1));
+        QVERIFY(writeFile(folder.filePath("c.mp4"), "an older result"));
+        QCOMPARE(runZiduravev(program_, {source}).exitCode, 0);
+        QCOMPARE(decodedVideoMd5(folder.filePath("c.mp4")), decodedVideoMd5(source));
+        QCOMPARE(filesIn(folder.path()), (QStringList{"c.avi", "c.mp4"}));
+    }
+
 #ifndef _WIN32
+    // SIGKILL leaves a private folder behind; the next run in that folder removes it, and never
+    // a folder whose owner still runs.
+    void aKilledRunsFolderIsRemovedByTheNextRun() {
+        QTemporaryDir programDirectory;
+        auto program = deployWithFake(programDirectory);
+        QTemporaryDir folder;
+        QVERIFY(writeFile(folder.filePath("a.avi"), "x"));
+        QVERIFY(writeFile(folder.filePath("b.avi"), "x"));
+        QTemporaryDir records;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ZIDURAVEV_FAKE", "hang");
+        environment.insert("ZIDURAVEV_FAKE_RECORD", records.filePath("converters"));
+
+        QProcess running; // owns a folder all along
+        running.setProcessEnvironment(environment);
+        running.start(program, {folder.filePath("b.avi")});
+        QTRY_COMPARE(convertersWriting(folder.path()), 1);
+        auto live = filesIn(folder.path()).filter(".ziduravev-");
+
+        QProcess killed;
+        killed.setProcessEnvironment(environment);
+        killed.start(program, {folder.filePath("a.avi")});
+        QTRY_COMPARE(convertersWriting(folder.path()), 2);
+        killed.kill();
+        QVERIFY(killed.waitForFinished(10000));
+        auto converter = QString::fromUtf8(fileBytes(records.filePath("converters")))
+                             .split('\n')
+                             .filter(QRegularExpression("^pid "))
+                             .last()
+                             .mid(4)
+                             .toInt();
+        QVERIFY(converter > 0);
+        ::kill(converter, SIGKILL); // orphaned: nobody else ends it
+        QCOMPARE(filesIn(folder.path()).filter(".ziduravev-").size(), 2);
+
+        environment.insert("ZIDURAVEV_FAKE", "succeed");
+        QProcess next;
+        next.setProcessEnvironment(environment);
+        next.start(program, {folder.filePath("a.avi")});
+        QVERIFY(next.waitForFinished(10000));
+        QCOMPARE(next.exitCode(), 0);
+        QCOMPARE(filesIn(folder.path()).filter(".ziduravev-"), live);
+        QVERIFY(QFile::exists(folder.filePath("a.mp4")));
+        running.terminate();
+        QVERIFY(running.waitForFinished(10000));
+        QCOMPARE(filesIn(folder.path()), (QStringList{"a.avi", "a.mp4", "b.avi"}));
+    }
+
     void aSignalStopsTheConvertersAndRemovesTheirFiles_data() {
         QTest::addColumn<int>("signalNumber");
-        QTest::newRow("SIGTERM") << int(SIGTERM);
-        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::addColumn<bool>("toTheWholeGroup"); // as a terminal's Ctrl+C does
+        QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+        QTest::newRow("SIGINT") << int(SIGINT) << false;
+        QTest::newRow("SIGHUP") << int(SIGHUP) << false;
+        QTest::newRow("Ctrl+C") << int(SIGINT) << true;
     }
 
     void aSignalStopsTheConvertersAndRemovesTheirFiles() {
         QFETCH(int, signalNumber);
-        // The program beside a deployed fake converter that never ends.
+        QFETCH(bool, toTheWholeGroup);
         QTemporaryDir programDirectory;
-        auto program = programDirectory.filePath("ziduravev");
-        QVERIFY(QFile::copy(program_, program));
-        QVERIFY(QDir().mkpath(programDirectory.filePath("deploy/64")));
-        QVERIFY(QFile::copy(fakeConverterPath(), programDirectory.filePath("deploy/64/ffmpeg")));
+        auto program = deployWithFake(programDirectory);
         QTemporaryDir folder;
-        QVERIFY(writeFile(folder.filePath("a.avi"), "x"));
-        QVERIFY(writeFile(folder.filePath("b.avi"), "x"));
+        QStringList files;
+        for (const auto& name : QStringList{"a.avi", "b.avi", "c.avi"}) {
+            files << folder.filePath(name);
+            QVERIFY(writeFile(files.last(), "x"));
+        }
 
         QProcess process;
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("ZIDURAVEV_FAKE", "hang");
         process.setProcessEnvironment(environment);
-        process.start(program, {folder.filePath("a.avi"), folder.filePath("b.avi")});
-        QTRY_COMPARE(filesIn(folder.path()).size(), 4); // two private output folders
-        ::kill(static_cast<pid_t>(process.processId()), signalNumber);
+        // In a process group of its own, so that the whole group can be signalled.
+        process.start("setsid", QStringList{program} + files);
+        QTRY_COMPARE(convertersWriting(folder.path()), 2);
+        auto target = static_cast<pid_t>(process.processId());
+        ::kill(toTheWholeGroup ? -target : target, signalNumber);
         QVERIFY(process.waitForFinished(10000));
         QCOMPARE(process.exitCode(), 128 + signalNumber);
-        QCOMPARE(filesIn(folder.path()), (QStringList{"a.avi", "b.avi"}));
+        QCOMPARE(filesIn(folder.path()), (QStringList{"a.avi", "b.avi", "c.avi"}));
+        // Every file has its line, the waiting one too; what the converters said as they were
+        // stopped is no failure's detail.
+        auto lines =
+            QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        lines.sort();
+        QStringList expected;
+        for (const auto& file : files)
+            expected << "转换失败：已停止  " + file;
+        QCOMPARE(lines, expected);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
     }
 #endif
 };

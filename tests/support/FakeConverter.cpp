@@ -8,7 +8,8 @@
 //   ioerror        prints "Input/output error", exits 1
 //   exit0-nothing  exits 0 and writes nothing
 //   crash          writes half of OUT, then aborts
-//   hang           writes half of OUT, then waits forever
+//   hang           writes half of OUT, then waits forever; like FFmpeg it ignores SIGPIPE and
+//                  ends on SIGINT or SIGTERM with "Exiting normally, received signal N." and 255
 //   nul            output holding zero bytes and very long lines, writes OUT, exits 0
 //   huge           prints 40 MB of progress lines, writes OUT, exits 0
 // With ZIDURAVEV_FAKE_RECORD set, it appends its process id and arguments to that file.
@@ -21,6 +22,7 @@
 #include <thread>
 
 #ifndef _WIN32
+#include <csignal>
 #include <unistd.h>
 #endif
 
@@ -51,6 +53,16 @@ void progress(int seconds = 4, int pauseMs = 20) {
         std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
     }
 }
+
+#ifndef _WIN32
+void sayFarewell(int signalNumber) {
+    char text[64];
+    int length =
+        std::snprintf(text, sizeof text, "Exiting normally, received signal %d.\n", signalNumber);
+    [[maybe_unused]] auto written = ::write(2, text, static_cast<std::size_t>(length));
+    ::_exit(255);
+}
+#endif
 
 void record(int argc, char** argv) {
     const char* file = std::getenv("ZIDURAVEV_FAKE_RECORD");
@@ -108,6 +120,11 @@ int main(int argc, char** argv) {
         std::abort();
     }
     if (mode == "hang") {
+#ifndef _WIN32
+        std::signal(SIGPIPE, SIG_IGN);
+        std::signal(SIGINT, sayFarewell);
+        std::signal(SIGTERM, sayFarewell);
+#endif
         writeOutput(output, 100);
         say("frame=1 time=00:00:00.04\r");
         for (;;)

@@ -1,0 +1,83 @@
+// A window ended by a signal (kill, Ctrl+C in its terminal, the terminal closed) stops its
+// converters and removes their files, as closing it does. A suite of its own: the signal ends
+// the application's event loops, which the other window suites still need.
+#include "GuiTestSupport.h"
+#include "MainWindow.h"
+#include "TerminationSignals.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+
+using namespace ziduravev;
+using namespace ziduravev::test;
+
+namespace {
+
+bool processRuns(pid_t pid) {
+    return ::kill(pid, 0) == 0;
+}
+
+} // namespace
+
+class WindowTerminationTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aSignalStopsTheConvertersAndRemovesTheirFiles_data() {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+
+    void aSignalStopsTheConvertersAndRemovesTheirFiles() {
+        QFETCH(int, signalNumber);
+        QTemporaryDir programDirectory;
+        QVERIFY(QDir().mkpath(programDirectory.filePath("deploy/64")));
+        QVERIFY(QFile::copy(fakeConverterPath(), programDirectory.filePath("deploy/64/ffmpeg")));
+        QTemporaryDir media;
+        QStringList sources;
+        for (const auto& name : QStringList{"a.avi", "b.avi"}) {
+            sources << media.filePath(name);
+            QVERIFY(writeFile(sources.last(), "x"));
+        }
+        QTemporaryDir records;
+        auto record = records.filePath("converters");
+        qputenv("ZIDURAVEV_FAKE", "hang");
+        qputenv("ZIDURAVEV_FAKE_RECORD", record.toUtf8());
+
+        MainWindow window({.programDirectory = programDirectory.path()});
+        TerminationSignals termination;
+        window.closeOnTerminationSignals(termination);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* list = window.findChild<QTableView*>(QStringLiteral("超级列表框1"));
+        QVERIFY(dropOn(list->viewport(), filesData(sources)));
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("按钮_开始转换")),
+                          Qt::LeftButton);
+        QTRY_COMPARE(convertersWriting(media.path()), 2);
+
+        ::raise(signalNumber);
+        QTRY_VERIFY(!window.isVisible());
+        QCOMPARE(filesIn(media.path()), (QStringList{"a.avi", "b.avi"}));
+        const auto lines = QString::fromUtf8(fileBytes(record)).split('\n');
+        qunsetenv("ZIDURAVEV_FAKE_RECORD");
+        int converters = 0;
+        for (const auto& line : lines) {
+            if (line.startsWith("pid ")) {
+                ++converters;
+                QVERIFY(!processRuns(static_cast<pid_t>(line.mid(4).toInt())));
+            }
+        }
+        QCOMPARE(converters, 2);
+    }
+};
+
+QTEST_MAIN(WindowTerminationTest)
+#include "WindowTerminationTest.moc"
