@@ -19,12 +19,9 @@ const QSet<QString> kFlags{QStringLiteral("reverse"), QStringLiteral("widgetcoun
                            QStringLiteral("nograb"), QStringLiteral("dograb"),
                            QStringLiteral("sync")};
 
-// "-style" and "--style" alike; "-style=fusion" carries its value.
-QString optionName(const QString& argument, bool* hasValue) {
-    auto name = argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
-    auto equals = name.indexOf(QLatin1Char('='));
-    *hasValue = equals >= 0;
-    return equals >= 0 ? name.left(equals) : name;
+// Qt reads "-style" and "--style" alike; a value is always the next argument.
+QString optionName(const QString& argument) {
+    return argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
 }
 
 } // namespace
@@ -36,14 +33,11 @@ bool onlyWindowSystemOptions(const QStringList& arguments) {
         const auto& argument = arguments[index];
         if (!argument.startsWith(QLatin1Char('-')) || argument == QStringLiteral("--"))
             return false;
-        bool hasValue = false;
-        auto name = optionName(argument, &hasValue);
-        if (kFlags.contains(name) && !hasValue)
+        auto name = optionName(argument);
+        if (kFlags.contains(name))
             continue;
-        if (!kOptionsWithValue.contains(name))
-            return false;
-        if (!hasValue && ++index >= arguments.size())
-            return false; // the value is missing
+        if (!kOptionsWithValue.contains(name) || ++index >= arguments.size())
+            return false; // not Qt's, or its value is missing
     }
     return true;
 }
@@ -58,9 +52,8 @@ bool displayAvailable(const QStringList& arguments) {
         !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return true;
     for (const auto& argument : arguments) {
-        bool hasValue = false;
         if (argument.startsWith(QLatin1Char('-')) &&
-            optionName(argument, &hasValue) == QStringLiteral("platform"))
+            optionName(argument) == QStringLiteral("platform"))
             return true;
     }
     return false;

@@ -82,3 +82,21 @@ std::string converterPath(std::string_view programDirectory) {
 }
 
 } // namespace ziduravev
+
+namespace ziduravev {
+
+std::string converterMissingHelp(std::string_view expectedPath, PathStyle style) {
+    auto where = std::string(directoryOf(expectedPath, style));
+    if (style == PathStyle::Windows)
+        return concatTexts({expectedPath, " 不存在。请把 ffmpeg.exe 放到 ", where, " 下。\n",
+                            "The converter ", expectedPath, " does not exist: put ffmpeg.exe into ",
+                            where, "."});
+    return concatTexts({expectedPath, " 不存在，PATH 中也找不到 ffmpeg。请安装 FFmpeg",
+                        "（Debian/Ubuntu：sudo apt install ffmpeg），或把 ffmpeg 放到 ", where,
+                        " 下。\n", "No converter: neither ", expectedPath,
+                        " nor an ffmpeg on PATH exists. Install FFmpeg (Debian/Ubuntu: sudo apt "
+                        "install ffmpeg) or put ffmpeg into ",
+                        where, "."});
+}
+
+} // namespace ziduravev

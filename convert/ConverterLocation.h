@@ -25,4 +25,8 @@ std::string findOnSearchPath(std::string_view name, std::string_view searchPath,
 
 std::string converterPath(std::string_view programDirectory);
 
+// What a user reads when the converter at `expectedPath` is missing: where it was looked for
+// and how to get one.
+std::string converterMissingHelp(std::string_view expectedPath, PathStyle style = kNativePathStyle);
+
 } // namespace ziduravev

@@ -37,6 +37,32 @@ struct CurlRequest::Handles {
     std::unique_ptr<CURLM, MultiDeleter> multi{curl_multi_init()};
 };
 
+namespace {
+
+using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
+
+void append(HeaderList& list, const std::string& line) {
+    if (auto* extended = curl_slist_append(list.get(), line.c_str())) {
+        (void)list.release(); // the extended list holds the old one
+        list.reset(extended);
+    }
+}
+
+// Everything a handle points to during one transfer lives in this scope; when it ends, the
+// handle's options are reset, so it keeps no pointer into freed memory.
+class TransferScope {
+public:
+    explicit TransferScope(CURL* easy) : easy(easy) {}
+    TransferScope(const TransferScope&) = delete;
+    TransferScope& operator=(const TransferScope&) = delete;
+    ~TransferScope() { curl_easy_reset(easy); }
+
+private:
+    CURL* easy;
+};
+
+} // namespace
+
 // What the callbacks of one transfer write into.
 struct CurlRequest::Transfer {
     const std::atomic<bool>& aborted;
@@ -92,13 +118,18 @@ void CurlRequest::perform(std::string_view body) {
     curl_easy_reset(easy);
     Transfer transfer{aborted_};
     char errors[CURL_ERROR_SIZE] = {};
+    HeaderList headerList;
+    HeaderList proxyHeaderList;
+    TransferScope scope{easy}; // declared last: resets the handle before the above are freed
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errors);
     curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, followRedirects_ ? 1L : 0L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMostRedirects);
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A redirect never leaves https for plain http.
+    const bool secure = url_.size() >= 6 && toUpperAscii(url_.substr(0, 6)) == "HTTPS:";
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!settings_.certificateAuthorityFile.empty())
@@ -145,17 +176,16 @@ void CurlRequest::perform(std::string_view body) {
         }
     }
 
-    std::unique_ptr<curl_slist, ListDeleter> headerList;
-    auto addHeader = [&](const std::string& line) {
-        if (auto* extended = curl_slist_append(headerList.get(), line.c_str())) {
-            (void)headerList.release();
-            headerList.reset(extended);
-        }
-    };
-    for (const auto& [name, value] : requestHeaders_)
-        addHeader(value.empty() ? concatTexts({name, ";"}) : concatTexts({name, ": ", value}));
-    addHeader("Expect:"); // no waiting for "100 Continue" before a body
+    // Proxy credentials go to the proxy alone: through a CONNECT tunnel the request's own
+    // headers reach the site.
+    for (const auto& [name, value] : requestHeaders_) {
+        auto line = value.empty() ? concatTexts({name, ";"}) : concatTexts({name, ": ", value});
+        append(toUpperAscii(name) == "PROXY-AUTHORIZATION" ? proxyHeaderList : headerList, line);
+    }
+    append(headerList, "Expect:"); // no waiting for "100 Continue" before a body
+    curl_easy_setopt(easy, CURLOPT_HEADEROPT, CURLHEADER_SEPARATE);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList.get());
+    curl_easy_setopt(easy, CURLOPT_PROXYHEADER, proxyHeaderList.get());
 
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);

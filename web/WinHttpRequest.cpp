@@ -198,6 +198,10 @@ void WinHttpRequest::perform(std::string_view body) {
                          widePassword.data(), static_cast<DWORD>(widePassword.size()));
     }
     for (const auto& [name, value] : requestHeaders_) {
+        // Inside a tunnel the request's headers reach the site: the proxy's credentials go
+        // only through the proxy options above.
+        if (secure && toUpperAscii(name) == "PROXY-AUTHORIZATION")
+            continue;
         auto line = wide(concatTexts({name, ": ", value}));
         WinHttpAddRequestHeaders(request, line.c_str(), static_cast<DWORD>(line.size()),
                                  WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE);

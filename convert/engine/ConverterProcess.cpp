@@ -1,6 +1,7 @@
 #include "ConverterProcess.h"
 
 #include "CommandLine.h"
+#include "ConverterLocation.h"
 #include "OutputInterpreter.h"
 #include "PathRules.h"
 #include "PrivateFolders.h"
@@ -58,7 +59,8 @@ void ConverterProcess::start() {
         });
     };
     if (!QFileInfo::exists(converterPath_)) {
-        failLater(failure::converterMissing, converterPath_ + QStringLiteral(" 不存在"));
+        failLater(failure::converterMissing,
+                  QString::fromStdString(converterMissingHelp(converterPath_.toStdString())));
         return;
     }
     target_ = targetBeside(sourcePath_, target_);

@@ -103,7 +103,8 @@ private Q_SLOTS:
         QTRY_VERIFY(startButton()->isEnabled());
         QCOMPARE(progressCell(0), QStringLiteral("转换失败：缺少转换器"));
         QCOMPARE(progressCell(1), QStringLiteral("转换失败：缺少转换器"));
-        QCOMPARE(tooltip(1), "转换失败：缺少转换器\n\n" + window_->converterPath() + " 不存在");
+        QVERIFY(tooltip(1).startsWith("转换失败：缺少转换器\n\n" + window_->converterPath() +
+                                      " 不存在"));
     }
 
     void anEmptyListGivesTheButtonBack() {

@@ -108,6 +108,44 @@ private Q_SLOTS:
         QVERIFY(QString::fromUtf8(process.readAllStandardOutput()).startsWith("跳过"));
     }
 
+    void withoutADisplayTheWindowSaysSo() {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        for (const auto& name : QStringList{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(name);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(program_, QStringList{});
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 2);
+        auto said = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(said.contains("no display found") && said.contains("ziduravev FILE..."),
+                 qPrintable(said));
+    }
+
+#ifndef _WIN32
+    void windowSystemOptionsOpenTheWindow_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("-platform NAME") << QStringList{"-platform", "offscreen"};
+        QTest::newRow("-reverse -platform NAME")
+            << QStringList{"-reverse", "-platform", "offscreen"};
+        QTest::newRow("--platform NAME -style NAME")
+            << QStringList{"--platform", "offscreen", "-style", "fusion"};
+    }
+
+    void windowSystemOptionsOpenTheWindow() {
+        QFETCH(QStringList, arguments);
+        QProcess process;
+        process.start(program_, arguments);
+        // Not refused as unknown options: the window is up, and ends on SIGTERM as closed.
+        QVERIFY(!process.waitForFinished(1500));
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitCode(), 128 + SIGTERM);
+        QVERIFY(!QString::fromUtf8(process.readAllStandardError()).contains("unknown option"));
+    }
+#endif
+
     void oneFileSkippedMakesTheRunFail() {
         if (realFfmpegPath().isEmpty())
             QSKIP("FFmpeg is not installed");

@@ -55,6 +55,17 @@ TEST_F(ConverterPathTest, FallsBackToTheSearchPathThenToTheDeployedName) {
 }
 #endif
 
+TEST(ConverterMissingHelp, SaysWhereItLookedAndWhatToInstall) {
+    auto posix = converterMissingHelp("/opt/z/deploy/64/ffmpeg", PathStyle::Posix);
+    EXPECT_TRUE(posix.starts_with("/opt/z/deploy/64/ffmpeg 不存在，PATH 中也找不到 ffmpeg"));
+    EXPECT_NE(posix.find("sudo apt install ffmpeg"), std::string::npos);
+    EXPECT_NE(posix.find("put ffmpeg into /opt/z/deploy/64/."), std::string::npos);
+
+    auto windows = converterMissingHelp("C:\\z\\deploy\\64\\ffmpeg.exe", PathStyle::Windows);
+    EXPECT_NE(windows.find("请把 ffmpeg.exe 放到 C:\\z\\deploy\\64\\ 下"), std::string::npos);
+    EXPECT_EQ(windows.find("apt"), std::string::npos);
+}
+
 TEST(Is64BitSystem, AgreesWithThisMachine) {
 #if defined(__x86_64__) || defined(__aarch64__)
     EXPECT_TRUE(is64BitSystem()); // a 64-bit build can only run on a 64-bit system

@@ -84,6 +84,18 @@ private Q_SLOTS:
         QCOMPARE(filesIn(folder_.path()), (QStringList{"clip.avi", "clip.mp4"}));
     }
 
+    void aTargetThatCannotBeReplacedFailsAndStaysAsItWas() {
+        qputenv("ZIDURAVEV_FAKE", "succeed");
+        QVERIFY(QDir(folder_.path()).mkdir("clip.mp4")); // a folder, not empty
+        QVERIFY(writeFile(target() + "/inside.txt", "mine"));
+        auto outcome = convertOnce(fakeConverterPath(), source(), target());
+        QVERIFY(outcome && !outcome->succeeded);
+        QCOMPARE(outcome->reason, QStringLiteral("无法替换目标"));
+        QCOMPARE(filesIn(folder_.path()), (QStringList{"clip.avi", "clip.mp4"}));
+        QCOMPARE(filesIn(target()), QStringList{"inside.txt"});
+        QCOMPARE(fileBytes(target() + "/inside.txt"), QByteArray("mine"));
+    }
+
     void failureLeavesNoFileWhereThereWasNone() {
         qputenv("ZIDURAVEV_FAKE", "crash");
         auto outcome = convertOnce(fakeConverterPath(), source(), target());
@@ -96,7 +108,9 @@ private Q_SLOTS:
         auto outcome = convertOnce(missing, source(), target());
         QVERIFY(outcome && !outcome->succeeded);
         QCOMPARE(outcome->reason, QStringLiteral("缺少转换器"));
-        QCOMPARE(outcome->lastLines, missing + " 不存在");
+        // Where it was looked for, and how to get one.
+        QVERIFY(outcome->lastLines.startsWith(missing + " 不存在"));
+        QVERIFY(outcome->lastLines.contains("apt install ffmpeg"));
         QCOMPARE(filesIn(folder_.path()), QStringList{"clip.avi"});
     }
 
@@ -166,7 +180,7 @@ private Q_SLOTS:
             connect(&process, &ConverterProcess::finished,
                     [&](const ConversionOutcome& o) { outcome = o; });
             process.start();
-            QTRY_VERIFY(filesIn(folder_.path()).size() == 3); // source, record, private folder
+            QTRY_COMPARE(convertersWriting(folder_.path()), 1);
             QTRY_VERIFY(fileBytes(record).contains("arg "));
             process.stop();
             QVERIFY(outcome && !outcome->succeeded);
@@ -183,7 +197,7 @@ private Q_SLOTS:
         {
             ConverterProcess process(fakeConverterPath(), source(), target());
             process.start();
-            QTRY_VERIFY(filesIn(folder_.path()).size() == 2);
+            QTRY_COMPARE(convertersWriting(folder_.path()), 1);
         }
         QCOMPARE(filesIn(folder_.path()), QStringList{"clip.avi"});
     }

@@ -5,6 +5,7 @@ killed. Paths:
   /cookies         200 with two Set-Cookie lines
   /redirect        302 to /echo
   /redirect-loop   302 to itself
+  /redirect-to?url=U  302 to U
   /silent          accepts and never answers
   /drip            sends one byte a second, forever
   /status/N        answers with status N
@@ -12,11 +13,14 @@ killed. Paths:
   /malformed       a response whose header lines are garbage
   /page            the file given with --page (UTF-8), as text/html
 With --proxy-user and --proxy-password it is an HTTP proxy that demands those Basic credentials
-and answers in place of the origin with what it received. With --cert and --key it speaks TLS.
+and answers in place of the origin with what it received; a CONNECT with those credentials opens
+a tunnel to the address it names. With --cert and --key it speaks TLS.
 """
 import argparse
 import base64
 import http.server
+import select
+import socket
 import socketserver
 import ssl
 import sys
@@ -61,6 +65,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.reply(200, b"cookies", [("Set-Cookie", "a=1; path=/"), ("Set-Cookie", "b=2")])
         elif path == "/redirect":
             self.reply(302, b"", [("Location", "/echo")])
+        elif path == "/redirect-to":
+            self.reply(302, b"", [("Location", query["url"][0])])
         elif path == "/redirect-loop":
             self.reply(302, b"", [("Location", "/redirect-loop")])
         elif path == "/silent":
@@ -89,6 +95,30 @@ class Handler(http.server.BaseHTTPRequestHandler):
         lines = [self.command, self.path] + [f"{k}: {v}" for k, v in self.headers.items()]
         text = "\n".join(lines).encode() + b"\n\n" + body
         self.reply(200, text, [("Content-Type", "text/plain"), ("X-Proxied", str(proxied))])
+
+    def do_CONNECT(self):
+        expected = "Basic " + base64.b64encode((self.proxy_credentials or "").encode()).decode()
+        if self.proxy_credentials is None or self.headers.get("Proxy-Authorization") != expected:
+            self.reply(407, b"proxy credentials needed",
+                       [("Proxy-Authenticate", 'Basic realm="test"')])
+            return
+        host, port = self.path.rsplit(":", 1)
+        with socket.create_connection((host, int(port)), timeout=10) as upstream:
+            self.send_response(200, "Connection established")
+            self.end_headers()
+            self.relay(self.connection, upstream)
+        self.close_connection = True
+
+    @staticmethod
+    def relay(client, upstream, seconds=30):
+        ends = time.monotonic() + seconds
+        while time.monotonic() < ends:
+            readable, _, _ = select.select([client, upstream], [], [], 1)
+            for source in readable:
+                data = source.recv(65536)
+                if not data:
+                    return
+                (upstream if source is client else client).sendall(data)
 
     do_GET = do_POST = do_PUT = do_HEAD = do_DELETE = do_OPTIONS = do_TRACE = handle_any
 

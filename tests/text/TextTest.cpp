@@ -43,6 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FindCase{"notWhollyInside", "abc", "cd", 1, false, -1},
                     FindCase{"caseDiffers", "ABC", "b", 1, false, -1},
                     FindCase{"ignoreCase", "ABC", "b", 1, true, 2},
+                    FindCase{"ignoreCaseEndingAtLastByte", "xxABC", "bc", 1, true, 4},
                     FindCase{"ignoreCaseOnlyAsciiLetters", "[", "{", 1, true, -1},
                     FindCase{"emptySubInNonEmptyPart", "abc", "", 2, false, 1},
                     FindCase{"emptySubBeyondEnd", "abc", "", 4, false, -1},

@@ -170,7 +170,8 @@ TEST_F(PlatformRequestTest, ASilentServerEndsWithTheTimeout) {
     EXPECT_EQ(response.status, 0);
     EXPECT_EQ(response.body, "");
     EXPECT_GE(took, 900ms);
-    EXPECT_LT(took, 10s);
+    // Ended by the one-second idle limit, not by the four limits added together.
+    EXPECT_LT(took, 3s);
 }
 
 TEST_F(PlatformRequestTest, AnAbortFromAnotherThreadEndsTheRequestAtOnce) {
@@ -257,6 +258,39 @@ TEST_F(PlatformRequestTest, AcceptsOnlyAValidCertificateForTheHostFromATrustedAu
     auto expired = request(trusting, {.url = servers.expiredTls + "/echo"});
     EXPECT_EQ(expired.status, 0);
     EXPECT_EQ(expired.body, "");
+}
+
+// Through a CONNECT tunnel the origin sees only the request: the proxy's password goes to the
+// proxy alone.
+TEST_F(PlatformRequestTest, ProxyCredentialsNeverReachTheSiteBehindATunnel) {
+    const auto& servers = TestServers::get();
+    CurlRequest trusting({.certificateAuthorityFile = servers.certificates_ + "/ca.pem"});
+    auto response = request(trusting, {.url = servers.untrustedTls + "/echo",
+                                       .proxyAddress = servers.proxy,
+                                       .proxyUser = "user",
+                                       .proxyPassword = "secret"});
+    EXPECT_EQ(response.status, 200);
+    EXPECT_TRUE(response.body.starts_with("GET\n/echo\n")) << response.body; // the origin's echo
+    EXPECT_EQ(response.body.find("Proxy-Authorization"), std::string::npos) << response.body;
+    EXPECT_EQ(response.body.find("dXNlcjpzZWNyZXQ="), std::string::npos); // user:secret
+}
+
+TEST_F(PlatformRequestTest, NeverFollowsARedirectFromHttpsToHttp) {
+    const auto& servers = TestServers::get();
+    CurlRequest trusting({.certificateAuthorityFile = servers.certificates_ + "/ca.pem"});
+    auto secure = request(trusting, {.url = servers.untrustedTls + "/redirect"});
+    EXPECT_EQ(secure.status, 200); // https to https is followed
+    EXPECT_TRUE(secure.body.starts_with("GET\n/echo"));
+
+    auto downgraded = request(
+        trusting, {.url = servers.untrustedTls + "/redirect-to?url=" + servers.http + "/echo"});
+    EXPECT_NE(downgraded.status, 200);
+    EXPECT_EQ(downgraded.body.find("GET\n/echo"), std::string::npos) << downgraded.body;
+
+    // Plain http may still go to https.
+    auto upgraded = request(
+        trusting, {.url = servers.http + "/redirect-to?url=" + servers.untrustedTls + "/echo"});
+    EXPECT_EQ(upgraded.status, 200);
 }
 #endif
 
