@@ -1,0 +1,33 @@
+#pragma once
+
+// The plain words a user reads about one conversion, made from the converter's media report:
+// what a finished conversion left out or changed, and why a failed one failed.
+
+#include "MediaReport.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ziduravev {
+
+// "视频轨", "音轨", "字幕轨", "数据轨", "附件".
+std::string kindName(StreamKind kind);
+
+// Whether MP4 holds the codec as it is (for subtitles: after conversion to MP4 text).
+bool mp4HoldsCodec(StreamKind kind, std::string_view codec);
+bool isTextSubtitle(std::string_view codec);
+
+// One line per note: every input track not copied, every track converted on the way, and the
+// warnings about damaged input, counted. None when the result holds the whole source.
+std::vector<std::string> conversionNotes(const MediaReport& report);
+
+struct FailureReason {
+    std::string brief; // fits the progress column
+    std::string whole; // the tooltip's first line
+};
+
+// Why a run failed, when the converter said so in words a user can act on.
+std::optional<FailureReason> failureReason(const MediaReport& report, bool sourceIsEmpty);
+
+} // namespace ziduravev

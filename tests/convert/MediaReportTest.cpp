@@ -1,0 +1,186 @@
+// The media report and the words made of it, over FFmpeg's output recorded from real runs
+// (FFmpeg 5.1) and in the forms later versions print (6.1: "[out#0/mp4 @ ...]", "KiB",
+// stream ids in brackets, "Non-monotonic DTS").
+#include "MediaReport.h"
+
+#include "ConversionNotes.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using namespace ziduravev;
+
+namespace {
+
+std::string recorded(const std::string& name) {
+    std::ifstream file(std::string(ZIDURAVEV_FFMPEG_OUTPUT) + "/" + name + ".txt",
+                       std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+struct StreamRow {
+    std::string index;
+    StreamKind kind;
+    std::string codec;
+    std::string language;
+    std::string title;
+};
+
+void expectStreams(const MediaReport& report, const std::vector<StreamRow>& expected) {
+    ASSERT_EQ(report.streams.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].index);
+        EXPECT_EQ(report.streams[i].index, expected[i].index);
+        EXPECT_EQ(report.streams[i].kind, expected[i].kind);
+        EXPECT_EQ(report.streams[i].codec, expected[i].codec);
+        EXPECT_EQ(report.streams[i].language, expected[i].language);
+        EXPECT_EQ(report.streams[i].title, expected[i].title);
+    }
+}
+
+TEST(MediaReport, ListsEveryStreamAndWhatWasCopied) {
+    auto report = readMediaReport(recorded("5.1-multi"));
+    expectStreams(report, {{"0:0", StreamKind::Video, "h264", "", ""},
+                           {"0:1", StreamKind::Audio, "aac", "eng", ""},
+                           {"0:2", StreamKind::Audio, "ac3", "ger", "Kommentar"},
+                           {"0:3", StreamKind::Subtitle, "subrip", "chi", ""},
+                           {"0:4", StreamKind::Subtitle, "ass", "", "Songs & signs"},
+                           {"0:5", StreamKind::Attachment, "ttf", "", "DejaVuSans-Bold.ttf"}});
+    EXPECT_TRUE(report.hasChapters);
+    ASSERT_EQ(report.mappings.size(), 2u);
+    EXPECT_EQ(report.mappings[0].input, "0:0");
+    EXPECT_EQ(report.mappings[1].input, "0:1");
+    EXPECT_TRUE(report.mappings[1].convertedTo.empty());
+    EXPECT_TRUE(report.notableLines.empty()); // no banner, no progress, no stream lists
+
+    EXPECT_EQ(conversionNotes(report),
+              (std::vector<std::string>{
+                  "未复制：音轨 #0:2 ac3 ger “Kommentar”", "未复制：字幕轨 #0:3 subrip chi",
+                  "未复制：字幕轨 #0:4 ass “Songs & signs”",
+                  "未复制（MP4 不支持）：附件 #0:5 ttf “DejaVuSans-Bold.ttf”"}));
+}
+
+TEST(MediaReport, ReadsStreamIdsInBracketsAndLaterVersionsWarnings) {
+    auto report = readMediaReport(recorded("6.1-mp4-twice"));
+    expectStreams(report, {{"0:0", StreamKind::Video, "h264", "und", ""},
+                           {"0:1", StreamKind::Audio, "aac", "eng", ""},
+                           {"0:2", StreamKind::Data, "none", "eng", ""}});
+    EXPECT_FALSE(report.hasChapters);
+    EXPECT_EQ(report.timestampWarnings, 2);
+    EXPECT_EQ(conversionNotes(report),
+              (std::vector<std::string>{"未复制（MP4 不支持）：数据轨 #0:2 none eng",
+                                        "时间戳不递增 2 处，结果可能播放不正常"}));
+}
+
+TEST(MediaReport, CountsDamagedInputOnceEach) {
+    auto report = readMediaReport(recorded("5.1-twice"));
+    EXPECT_EQ(report.streams.size(), 2u);
+    EXPECT_EQ(report.timestampWarnings, 2); // "out of order" while probing, one while writing
+    EXPECT_EQ(report.damageWarnings, 4);
+    EXPECT_EQ(conversionNotes(report),
+              (std::vector<std::string>{"时间戳不递增 2 处，结果可能播放不正常",
+                                        "输入数据损坏 4 处，结果可能缺帧或花屏"}));
+}
+
+TEST(MediaReport, AConvertedTrackIsNoted) {
+    MediaReport report;
+    report.streams = {{"0:0", StreamKind::Video, "h264", "", "", false},
+                      {"0:1", StreamKind::Subtitle, "subrip", "chi", "", false}};
+    report.mappings = {{"0:0", ""}, {"0:1", "mov_text"}};
+    EXPECT_EQ(conversionNotes(report),
+              std::vector<std::string>{"已转换：字幕轨 #0:1 subrip chi → mov_text"});
+}
+
+TEST(MediaReport, ReadsTheSameInAnyPieces) {
+    auto output = recorded("5.1-multi");
+    MediaReportReader reader;
+    for (std::size_t at = 0; at < output.size(); at += 7)
+        reader.feed(std::string_view(output).substr(at, 7));
+    auto pieces = reader.report();
+    auto whole = readMediaReport(output);
+    EXPECT_EQ(conversionNotes(pieces), conversionNotes(whole));
+    EXPECT_EQ(pieces.streams.size(), whole.streams.size());
+}
+
+TEST(MediaReport, KeepsOnlyTheLastNotableLinesAndCutsLongOnes) {
+    std::string output;
+    for (int i = 0; i < 100; ++i)
+        output += "[mp4 @ 0x1] warning " + std::to_string(i) + "\n";
+    output += std::string(5000, 'x') + "\n";
+    auto report = readMediaReport(output);
+    ASSERT_EQ(report.notableLines.size(), 12u);
+    EXPECT_EQ(report.notableLines.front(), "[mp4 @ 0x1] warning 89");
+    EXPECT_EQ(report.notableLines.back().size(), 400u);
+}
+
+struct FailureCase {
+    const char* name;
+    std::string output;
+    bool sourceIsEmpty;
+    std::string brief;
+    std::string whole;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FailureReasonTest : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailureReasonTest, SaysWhyInWords) {
+    const auto& c = GetParam();
+    auto reason = failureReason(readMediaReport(c.output), c.sourceIsEmpty);
+    ASSERT_TRUE(reason);
+    EXPECT_EQ(reason->brief, c.brief);
+    EXPECT_EQ(reason->whole, c.whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailureReasonTest,
+    testing::Values(FailureCase{"vp8", recorded("5.1-vp8"), false, "不支持 vp8",
+                                "MP4 不支持视频编码 vp8（视频轨 #0:0）"},
+                    FailureCase{"vp8Later", recorded("6.1-vp8"), false, "不支持 vp8",
+                                "MP4 不支持视频编码 vp8（视频轨 #0:0）"},
+                    FailureCase{"pcmInAvi", recorded("5.1-pcm"), false, "不支持 pcm_s16le",
+                                "MP4 不支持音频编码 pcm_s16le（音轨 #0:1）"},
+                    FailureCase{"flacExperimental", recorded("5.1-flac"), false, "不支持 flac",
+                                "MP4 不支持音频编码 flac（音轨 #0:1）"},
+                    FailureCase{"empty", recorded("5.1-empty"), true, "空文件",
+                                "空文件：源文件是 0 字节"},
+                    FailureCase{"text", recorded("5.1-text"), false, "无法识别",
+                                "无法识别：不是视频文件，或文件已损坏"},
+                    FailureCase{"noIndex", recorded("5.1-damaged"), false, "无法识别",
+                                "无法识别：不是视频文件，或文件已损坏"},
+                    FailureCase{"vanished", recorded("5.1-nonexist"), false, "文件不存在",
+                                "文件不存在：源文件已被移动或删除"},
+                    FailureCase{"noPermission", "clip.mkv: Permission denied\n", false, "没有权限",
+                                "没有权限：无法读取源文件或写入目标文件夹"},
+                    FailureCase{"diskFull",
+                                recorded("5.1-multi") +
+                                    "av_interleaved_write_frame(): No space left on device\n",
+                                false, "磁盘已满", "磁盘已满：目标文件夹所在的磁盘没有空间了"},
+                    FailureCase{"inputOutputError", "clip.mkv: Input/output error\n", false,
+                                "输入输出错误", "输入输出错误：读写磁盘时出错"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FailureReason, NoneWhenTheConverterDidNotSayWhy) {
+    EXPECT_FALSE(failureReason(readMediaReport(recorded("5.1-multi")), false));
+    EXPECT_FALSE(failureReason(readMediaReport("Conversion failed!\n"), false));
+}
+
+TEST(Mp4HoldsCodec, KnowsWhatTheMuxerTakesAsItIs) {
+    EXPECT_TRUE(mp4HoldsCodec(StreamKind::Video, "h264"));
+    EXPECT_TRUE(mp4HoldsCodec(StreamKind::Audio, "ac3"));
+    EXPECT_TRUE(mp4HoldsCodec(StreamKind::Subtitle, "subrip")); // as MP4 text
+    for (auto codec : {"vp8", "theora", "wmv2", "flv1", "msmpeg4v3", "rv10", "cinepak"})
+        EXPECT_FALSE(mp4HoldsCodec(StreamKind::Video, codec)) << codec;
+    for (auto codec : {"pcm_s16le", "flac", "truehd", "wmav2"})
+        EXPECT_FALSE(mp4HoldsCodec(StreamKind::Audio, codec)) << codec;
+    EXPECT_FALSE(mp4HoldsCodec(StreamKind::Subtitle, "hdmv_pgs_subtitle"));
+    EXPECT_FALSE(mp4HoldsCodec(StreamKind::Attachment, "ttf"));
+}
+
+} // namespace
