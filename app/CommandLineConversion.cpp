@@ -48,14 +48,16 @@ CommandLineConversion::~CommandLineConversion() = default;
 
 QString CommandLineConversion::usage() {
     return QStringLiteral(
-        "用法: ziduravev [文件...]\n"
+        "用法: ziduravev [--all-tracks] [文件...]\n"
         "\n"
-        "不带参数时打开窗口。带文件时不开窗口，把每个文件的视频和音频流原样（不重新编码）\n"
-        "复制到同一目录下的同名 .mp4 文件，每个文件输出一行结果。\n"
-        "Usage: ziduravev [FILE...]\n"
-        "Without arguments the window opens. With files, each one is remuxed without\n"
-        "re-encoding into <same folder>/<same name>.mp4, one result line per file.\n"
+        "不带参数时打开窗口。带文件时不开窗口，把每个文件的一路视频和一路音频原样（不重新编码）\n"
+        "复制到同一目录下的同名 .mp4 文件，每个文件输出一行结果；没有复制的轨道列在结果下面。\n"
+        "Usage: ziduravev [--all-tracks] [FILE...]\n"
+        "Without arguments the window opens. With files, one video and one audio track of each\n"
+        "are copied without re-encoding into <same folder>/<same name>.mp4, one result line per\n"
+        "file; the tracks not copied are listed below it.\n"
         "\n"
+        "  --all-tracks 保留全部音轨和字幕: every track MP4 can hold, subtitles as MP4 text\n"
         "  -h, --help   show this help\n"
         "  --           every argument after it is a file, even if it begins with '-'\n"
         "\n"
@@ -72,6 +74,8 @@ int CommandLineConversion::prepare(const QStringList& arguments) {
                    (argument == QStringLiteral("--help") || argument == QStringLiteral("-h"))) {
             report(usage(), out_);
             return AllConverted;
+        } else if (!optionsEnded && argument == QStringLiteral("--all-tracks")) {
+            options_.keepAllTracks = true;
         } else if (!optionsEnded && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
             report(QStringLiteral("ziduravev: 未知选项 unknown option: ") + argument +
                        QStringLiteral("\n试试 Try 'ziduravev --help'."),
@@ -105,25 +109,30 @@ void CommandLineConversion::start() {
             [this](RowId id, int percent) { showProgress(static_cast<int>(id), percent); });
     connect(batch_.get(), &ConversionBatch::jobFinished, this,
             [this](RowId id, const ConversionOutcome& outcome) {
-                auto file = printableName(files_[static_cast<int>(id)]);
-                if (outcome.succeeded) {
-                    report(QStringLiteral("转换完毕  ") + file + QStringLiteral(" -> ") +
-                               printableName(QDir::toNativeSeparators(outcome.writtenPath)),
-                           out_);
-                    return;
-                }
-                ++failures_;
-                report(QStringLiteral("转换失败：") + outcome.reason + QStringLiteral("  ") + file,
-                       out_);
-                if (!outcome.lastLines.isEmpty())
-                    report(QStringLiteral("    ") +
-                               QString(outcome.lastLines)
-                                   .replace(QLatin1Char('\n'), QStringLiteral("\n    ")),
-                           err_);
+                reportOutcome(printableName(files_[static_cast<int>(id)]), outcome);
             });
     connect(batch_.get(), &ConversionBatch::finished, this,
             [this] { Q_EMIT finished(failures_ == 0 ? AllConverted : SomeFailed); });
-    batch_->start(std::move(jobs));
+    batch_->start(std::move(jobs), options_);
+}
+
+void CommandLineConversion::reportOutcome(const QString& file, const ConversionOutcome& outcome) {
+    auto indented = [](const QString& lines) {
+        return QStringLiteral("    ") + QString(lines).replace(QLatin1Char('\n'), QStringLiteral("\n    "));
+    };
+    if (outcome.succeeded) {
+        report((outcome.hasNotes() ? QStringLiteral("转换完毕（有提示）  ") : QStringLiteral("转换完毕  ")) +
+                   file + QStringLiteral(" -> ") +
+                   printableName(QDir::toNativeSeparators(outcome.writtenPath)),
+               out_);
+        if (outcome.hasNotes())
+            report(indented(outcome.notes.join(QLatin1Char('\n'))), out_);
+        return;
+    }
+    ++failures_;
+    report(QStringLiteral("转换失败：") + outcome.wholeReason + QStringLiteral("  ") + file, out_);
+    if (!outcome.lastLines.isEmpty())
+        report(indented(outcome.lastLines), err_);
 }
 
 void CommandLineConversion::stop() {

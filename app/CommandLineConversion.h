@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ConversionOutcome.h"
+
 #include <QObject>
 #include <QStringList>
 #include <cstdio>
@@ -36,6 +38,7 @@ Q_SIGNALS:
 
 private:
     void report(const QString& line, std::FILE* stream);
+    void reportOutcome(const QString& file, const ConversionOutcome& outcome);
     void showProgress(int index, int percent);
     void clearProgress();
 
@@ -45,6 +48,7 @@ private:
     bool progressOnTerminal_;
     bool progressShown_ = false;
     QStringList files_;
+    ConversionOptions options_;
     int failures_ = 0;
     std::unique_ptr<ConversionBatch> batch_;
 };

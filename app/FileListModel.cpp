@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "PathRules.h"
 
+#include <QColor>
 #include <QDir>
 #include <algorithm>
 
@@ -47,14 +48,16 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
         }
         return {};
     case Qt::ToolTipRole:
-        // The whole reason, which the column may cut, and what the converter said last.
-        if (row.state == RowState::Failed)
-            return row.converterLines.isEmpty()
-                       ? progressText(row)
-                       : progressText(row) + QStringLiteral("\n\n") + row.converterLines;
-        if (row.state == RowState::Succeeded && index.column() == Progress)
-            return QStringLiteral("转换结果：") + QDir::toNativeSeparators(row.outputPath);
-        return index.column() == Path || index.column() == Name ? QVariant(row.path) : QVariant();
+        return index.column() == Progress                                   ? progressTooltip(row)
+               : index.column() == Path || index.column() == Name ? QVariant(row.path)
+                                                                            : QVariant();
+    case Qt::ForegroundRole:
+        // Told apart at a glance: a result with notes, a failure.
+        if (index.column() == Progress && row.state == RowState::SucceededWithNotes)
+            return QColor(0xb3, 0x5c, 0x00);
+        if (index.column() == Progress && row.state == RowState::Failed)
+            return QColor(0xc0, 0x00, 0x00);
+        return {};
     case StateRole:
         return static_cast<int>(row.state);
     case PercentRole:
@@ -143,7 +146,9 @@ void FileListModel::restart(RowId id, RowState state) {
     changeRow(id, [state](FileRow& row) {
         row.state = state;
         row.percent = -1;
+        row.notes.clear();
         row.failureReason.clear();
+        row.wholeFailureReason.clear();
         row.converterLines.clear();
     });
 }
@@ -155,12 +160,14 @@ void FileListModel::setPercent(RowId id, int percent) {
 void FileListModel::setFinished(RowId id, const ConversionOutcome& outcome) {
     changeRow(id, [&](FileRow& row) {
         if (outcome.succeeded) {
-            row.state = RowState::Succeeded;
+            row.state = outcome.hasNotes() ? RowState::SucceededWithNotes : RowState::Succeeded;
             row.percent = 100;
             row.outputPath = outcome.writtenPath;
+            row.notes = outcome.notes;
         } else {
             row.state = RowState::Failed;
             row.failureReason = outcome.reason;
+            row.wholeFailureReason = outcome.wholeReason;
             row.converterLines = outcome.lastLines;
         }
     });
@@ -176,10 +183,35 @@ QString FileListModel::progressText(const FileRow& row) {
         return QStringLiteral("转换中...");
     case RowState::Succeeded:
         return QStringLiteral("转换完毕");
+    case RowState::SucceededWithNotes:
+        return QStringLiteral("转换完毕（有提示）");
     case RowState::Failed:
         return QStringLiteral("转换失败：") + row.failureReason;
     }
     return {};
+}
+
+} // namespace ziduravev
+
+namespace ziduravev {
+
+QString FileListModel::progressTooltip(const FileRow& row) {
+    switch (row.state) {
+    case RowState::Succeeded:
+    case RowState::SucceededWithNotes: {
+        auto text = QStringLiteral("转换结果：") + QDir::toNativeSeparators(row.outputPath);
+        return row.notes.isEmpty() ? text : text + QStringLiteral("\n\n") + row.notes.join(QLatin1Char('\n'));
+    }
+    case RowState::Failed: {
+        // The whole reason, which the column may cut, and what the converter said that matters.
+        auto text = QStringLiteral("转换失败：") +
+                    (row.wholeFailureReason.isEmpty() ? row.failureReason : row.wholeFailureReason);
+        return row.converterLines.isEmpty() ? text
+                                            : text + QStringLiteral("\n\n") + row.converterLines;
+    }
+    default:
+        return {};
+    }
 }
 
 } // namespace ziduravev

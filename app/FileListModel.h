@@ -41,6 +41,7 @@ public:
     void setFinished(RowId id, const ConversionOutcome& outcome);
 
     static QString progressText(const FileRow& row);
+    static QString progressTooltip(const FileRow& row);
 
 private:
     int indexOf(RowId id) const;

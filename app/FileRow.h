@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace ziduravev {
 
 using RowId = std::uint64_t;
 
-enum class RowState { Added, Waiting, Converting, Succeeded, Failed };
+enum class RowState { Added, Waiting, Converting, Succeeded, SucceededWithNotes, Failed };
 
 // One file of the list: the six cells the user sees, plus what the conversion needs.
 struct FileRow {
@@ -20,8 +21,10 @@ struct FileRow {
     RowState state = RowState::Added;
     int percent = -1;   // -1 while the duration is unknown
     QString outputPath; // where the result of the current or last run goes
-    QString failureReason;
-    QString converterLines; // the converter's last lines, for a failed row
+    QStringList notes; // what a result with notes lacks or holds changed
+    QString failureReason;      // short, for the column
+    QString wholeFailureReason; // for the tooltip
+    QString converterLines;     // the converter's lines that matter, for a failed row
 };
 
 } // namespace ziduravev

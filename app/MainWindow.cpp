@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
+#include <QSettings>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableView>
@@ -23,6 +25,7 @@ namespace ziduravev {
 namespace {
 
 const QString kTitle = QStringLiteral("橙舟工坊免费系列 --- ziduravev");
+const QString kKeepAllTracksKey = QStringLiteral("conversion/keepAllTracks");
 
 QPushButton* makeButton(QWidget* window, const QString& name, const QString& text, QRect place) {
     auto* button = new QPushButton(text, window);
@@ -136,7 +139,30 @@ void MainWindow::buildComponents() {
             &MainWindow::deleteSelectedRow);
     connect(startButton_, &QPushButton::clicked, this, &MainWindow::startBatch);
     connect(dropTarget_, &FileDropTarget::filesDropped, this, &MainWindow::addDroppedFiles);
+    buildListMenu();
     new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
+}
+
+std::unique_ptr<QSettings> MainWindow::openSettings() const {
+    if (!settings_.settingsFile.isEmpty())
+        return std::make_unique<QSettings>(settings_.settingsFile, QSettings::IniFormat);
+    return std::make_unique<QSettings>(QStringLiteral("ziduravev"), QStringLiteral("ziduravev"));
+}
+
+// What is added to the window lives in the list's context menu; the layout stays as it is.
+void MainWindow::buildListMenu() {
+    keepAllTracks_ = new QAction(QStringLiteral("保留全部音轨和字幕"), this);
+    keepAllTracks_->setObjectName(QStringLiteral("保留全部音轨和字幕"));
+    keepAllTracks_->setCheckable(true);
+    keepAllTracks_->setChecked(openSettings()->value(kKeepAllTracksKey, false).toBool());
+    connect(keepAllTracks_, &QAction::toggled, this,
+            [this](bool keep) { openSettings()->setValue(kKeepAllTracksKey, keep); });
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        QMenu menu(list_);
+        menu.addAction(keepAllTracks_);
+        menu.exec(list_->viewport()->mapToGlobal(position));
+    });
 }
 
 void MainWindow::mainWindowCreated() {
@@ -182,7 +208,7 @@ void MainWindow::startBatch() {
     std::vector<BatchJob> jobs;
     for (const auto& row : fileList_->rows())
         jobs.push_back({row.id, row.path, row.targetFormat});
-    batch_->start(std::move(jobs));
+    batch_->start(std::move(jobs), {.keepAllTracks = keepAllTracks_->isChecked()});
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -2,7 +2,11 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 
+class QSettings;
+
+class QAction;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -18,6 +22,7 @@ class TerminationSignals;
 struct MainWindowSettings {
     QString programDirectory = {};    // where deploy/ is looked for
     QString announcementAddress = {}; // empty: no announcement
+    QString settingsFile = {};        // empty: the user's own settings
 };
 
 class MainWindow final : public QWidget {
@@ -47,6 +52,8 @@ private:
     void buildComponents();
     void mainWindowCreated();
     void connectBatch();
+    void buildListMenu();
+    std::unique_ptr<QSettings> openSettings() const;
 
     MainWindowSettings settings_;
     QString converterPath_;
@@ -56,6 +63,7 @@ private:
     QLabel* hint_ = nullptr;
     QPushButton* startButton_ = nullptr;
     ConversionBatch* batch_ = nullptr;
+    QAction* keepAllTracks_ = nullptr;
     AnnouncementFetcher* announcement_ = nullptr;
 };
 

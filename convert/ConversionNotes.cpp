@@ -116,6 +116,19 @@ std::vector<std::string> conversionNotes(const MediaReport& report) {
     return notes;
 }
 
+FailureReason refusedTrack(const InputStream& stream) {
+    std::string_view coding = "编码";
+    if (stream.kind == StreamKind::Video)
+        coding = "视频编码";
+    else if (stream.kind == StreamKind::Audio)
+        coding = "音频编码";
+    else if (stream.kind == StreamKind::Subtitle)
+        coding = "字幕编码";
+    return FailureReason{concatTexts({"不支持 ", stream.codec}),
+                         concatTexts({"MP4 不支持", coding, " ", stream.codec, "（",
+                                      kindName(stream.kind), " #", stream.index, "）"})};
+}
+
 std::optional<FailureReason> failureReason(const MediaReport& report, bool sourceIsEmpty) {
     if (anyLineHas(report, "No space left on device"))
         return FailureReason{"磁盘已满", "磁盘已满：目标文件夹所在的磁盘没有空间了"};
@@ -126,29 +139,12 @@ std::optional<FailureReason> failureReason(const MediaReport& report, bool sourc
     if (anyLineHas(report, "Input/output error"))
         return FailureReason{"输入输出错误", "输入输出错误：读写磁盘时出错"};
     if (auto codec = codecRefusedByMp4(report)) {
-        StreamKind kind = StreamKind::Unknown;
-        std::string where;
-        for (const auto& stream : report.streams) {
-            if (stream.codec == *codec) {
-                kind = stream.kind;
-                where = concatTexts({"（", kindName(stream.kind), " #", stream.index, "）"});
-                break;
-            }
-        }
-        auto codingOf = [](StreamKind k) -> std::string {
-            switch (k) {
-            case StreamKind::Video:
-                return "视频编码";
-            case StreamKind::Audio:
-                return "音频编码";
-            case StreamKind::Subtitle:
-                return "字幕编码";
-            default:
-                return "编码";
-            }
-        };
+        auto named = std::find_if(report.streams.begin(), report.streams.end(),
+                                  [&](const InputStream& s) { return s.codec == *codec; });
+        if (named != report.streams.end())
+            return refusedTrack(*named);
         return FailureReason{concatTexts({"不支持 ", *codec}),
-                             concatTexts({"MP4 不支持", codingOf(kind), " ", *codec, where})};
+                             concatTexts({"MP4 不支持编码 ", *codec})};
     }
     if (sourceIsEmpty)
         return FailureReason{"空文件", "空文件：源文件是 0 字节"};

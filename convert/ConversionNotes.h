@@ -27,6 +27,9 @@ struct FailureReason {
     std::string whole; // the tooltip's first line
 };
 
+// A track MP4 cannot hold, as the reason nothing could be converted.
+FailureReason refusedTrack(const InputStream& stream);
+
 // Why a run failed, when the converter said so in words a user can act on.
 std::optional<FailureReason> failureReason(const MediaReport& report, bool sourceIsEmpty);
 

@@ -15,6 +15,18 @@ std::size_t indentOf(std::string_view line) {
     return first == std::string_view::npos ? line.size() : first;
 }
 
+// A line cut at a byte count may end in part of a character: that part goes.
+std::string_view withoutCutCharacter(std::string_view line) {
+    auto start = line.size();
+    while (start > 0 && !isCharacterStart(static_cast<unsigned char>(line[start - 1])))
+        --start;
+    if (start == 0)
+        return line;
+    auto lead = static_cast<unsigned char>(line[start - 1]);
+    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return start - 1 + length > line.size() ? line.substr(0, start - 1) : line;
+}
+
 bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
@@ -151,6 +163,8 @@ MediaReport MediaReportReader::report() const {
 }
 
 void MediaReportReader::readLine(std::string_view line) {
+    if (line.size() >= kLongestLine)
+        line = withoutCutCharacter(line);
     if (line.empty())
         return;
     auto indent = indentOf(line);

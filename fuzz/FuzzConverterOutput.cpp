@@ -1,8 +1,10 @@
 // Converter output of any shape: the status is one of the four texts, the time never longer
-// than 8 bytes nor negative, the progress within 0 to 100, the kept tail bounded.
+// than 8 bytes nor negative, the progress within 0 to 100, the media report's lines bounded,
+// and the words made of it made without fault.
 #include "FuzzCheck.h"
 #include "OutputInterpreter.h"
-#include "OutputTail.h"
+#include "ConversionNotes.h"
+#include "MediaReport.h"
 #include "ProgressReader.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -14,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider input(data, size);
     std::string status, time;
     ProgressReader progress;
-    OutputTail tail(256);
+    MediaReportReader report;
     while (input.remaining_bytes() > 0) {
         auto piece = input.ConsumeBytes<unsigned char>(input.ConsumeIntegralInRange(1, 1023));
         auto chunk = normaliseChunk(piece);
@@ -24,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(chunk.size() <= 2 * piece.size());
         std::string_view raw(reinterpret_cast<const char*>(piece.data()), piece.size());
         progress.feed(raw);
-        tail.append(raw);
+        report.feed(raw);
         if (chunk.empty())
             continue;
         interpretChunk(chunk, status, time);
@@ -34,7 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (auto percent = progress.percent())
             require(*percent >= 0 && *percent <= 100);
     }
-    auto lines = tail.lastLines(12);
-    require(lines.size() <= 256 && lines.find('\0') == std::string::npos);
+    auto read = report.report();
+    require(read.notableLines.size() <= 12);
+    for (const auto& line : read.notableLines)
+        require(!line.empty() && line.size() <= 400 && line.find('\0') == std::string::npos);
+    conversionNotes(read);
+    failureReason(read, false);
     return 0;
 }

@@ -16,7 +16,8 @@ ConversionBatch::~ConversionBatch() {
     stopAll();
 }
 
-void ConversionBatch::start(std::vector<BatchJob> jobs) {
+void ConversionBatch::start(std::vector<BatchJob> jobs, ConversionOptions options) {
+    options_ = options;
     QStringList sources;
     for (auto& job : jobs) {
         sources.append(job.sourcePath);
@@ -44,7 +45,7 @@ void ConversionBatch::fillFreeSlots() {
             continue; // the row was deleted before its turn
         auto target = targets_.claim(QString::fromStdString(
             outputPathFor(job.sourcePath.toStdString(), job.targetFormat.toStdString())));
-        auto* process = new ConverterProcess(converterPath_, job.sourcePath, target, this);
+        auto* process = new ConverterProcess(converterPath_, job.sourcePath, target, options_, this);
         running_.emplace(job.id, process);
         connect(process, &ConverterProcess::percentChanged, this,
                 [this, id = job.id](int percent) { Q_EMIT jobPercentChanged(id, percent); });
@@ -75,8 +76,7 @@ void ConversionBatch::finishIfDone() {
 void ConversionBatch::stopAll() {
     auto waiting = std::move(waiting_);
     waiting_.clear();
-    ConversionOutcome stopped;
-    stopped.reason = failure::stopped;
+    const auto stopped = ConversionOutcome::failed(failure::stopped);
     for (const auto& job : waiting)
         if (rowListed_(job.id))
             Q_EMIT jobFinished(job.id, stopped);

@@ -36,7 +36,7 @@ public:
     ~ConversionBatch() override;
 
     // Starts the batch; `finished` follows from the event loop, also for an empty one.
-    void start(std::vector<BatchJob> jobs);
+    void start(std::vector<BatchJob> jobs, ConversionOptions options = {});
     // Stops every converter and ends the jobs that wait, each with "stopped"; temporary files
     // are removed.
     void stopAll();
@@ -64,6 +64,7 @@ private:
     std::deque<BatchJob> waiting_;
     std::map<RowId, ConverterProcess*> running_;
     BatchTargets targets_;
+    ConversionOptions options_;
     bool filling_ = false;
 };
 

@@ -1,19 +1,37 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace ziduravev {
 
 using RowId = std::uint64_t;
 
+struct ConversionOptions {
+    // Every track MP4 can hold, text subtitles as MP4 text, rather than the converter's one
+    // video and one audio track.
+    bool keepAllTracks = false;
+};
+
 // How one conversion ended. Only a normal exit with code 0 and a non-empty output counts as
-// success; every other end carries a short reason and the converter's last lines.
+// success; a success whose result is not the whole source carries notes; every other end
+// carries a short reason, the whole reason and the converter's lines that matter.
 struct ConversionOutcome {
     bool succeeded = false;
-    QString reason;      // empty on success
-    QString writtenPath; // the file that now holds the result, on success
-    QString lastLines;   // the converter's last output lines
+    QString reason;       // short, for the progress column; empty on success
+    QString wholeReason;  // the same in full, for the tooltip and the terminal
+    QString writtenPath;  // the file that now holds the result, on success
+    QStringList notes;    // what the result lacks or holds changed, one a line
+    QString lastLines;    // the converter's lines that matter: its errors and warnings
+
+    bool hasNotes() const { return succeeded && !notes.isEmpty(); }
+    static ConversionOutcome failed(const QString& reason) {
+        ConversionOutcome outcome;
+        outcome.reason = reason;
+        outcome.wholeReason = reason;
+        return outcome;
+    }
 };
 
 // Short reasons shown after "转换失败：", short enough for the progress column.

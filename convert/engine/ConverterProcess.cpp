@@ -5,7 +5,9 @@
 #include "OutputInterpreter.h"
 #include "PathRules.h"
 #include "PrivateFolders.h"
+#include "ConversionNotes.h"
 #include "SafeOutput.h"
+#include "TrackSelection.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,16 +16,26 @@
 namespace ziduravev {
 namespace {
 
-constexpr int kTooltipLines = 12;
 // How long a stopped converter may take to go before the program stops waiting for it.
 constexpr int kStopWaitMilliseconds = 3000;
+
+QString fromUtf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QStringList fromUtf8(const std::vector<std::string>& lines) {
+    QStringList converted;
+    for (const auto& line : lines)
+        converted.append(QString::fromStdString(line));
+    return converted;
+}
 
 } // namespace
 
 ConverterProcess::ConverterProcess(QString converterPath, QString sourcePath, QString wantedTarget,
-                                   QObject* parent)
+                                   ConversionOptions options, QObject* parent)
     : QObject(parent), converterPath_(std::move(converterPath)), sourcePath_(std::move(sourcePath)),
-      target_(std::move(wantedTarget)) {
+      target_(std::move(wantedTarget)), options_(options) {
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.setStandardInputFile(QProcess::nullDevice());
     connect(&process_, &QProcess::readyRead, this, &ConverterProcess::readOutput);
@@ -71,19 +83,35 @@ void ConverterProcess::start() {
         return;
     }
 
-    auto converter = converterPath_.toStdString();
-    process_.setWorkingDirectory(QString::fromStdString(directoryOf(converter)));
+    auto source = sourcePath_.toStdString();
+    if (options_.keepAllTracks) {
+        auto arguments = firstLookArguments(source);
+        run(Phase::FirstLook, arguments, windowsCommandLine(arguments));
+        return;
+    }
+    auto output = temporary_->path().toStdString();
+    run(Phase::Conversion, converterArguments(source, output),
+        converterCommandLine(QDir::toNativeSeparators(sourcePath_).toStdString(),
+                             QDir::toNativeSeparators(temporary_->path()).toStdString()));
+}
+
+void ConverterProcess::run(Phase phase, const std::vector<std::string>& arguments,
+                           const std::string& nativeText) {
+    phase_ = phase;
+    report_ = MediaReportReader();
+    progress_ = ProgressReader();
+    process_.setWorkingDirectory(
+        QString::fromStdString(directoryOf(converterPath_.toStdString())));
     process_.setProgram(converterPath_);
 #ifdef _WIN32
-    process_.setNativeArguments(QString::fromStdString(
-        converterCommandLine(QDir::toNativeSeparators(sourcePath_).toStdString(),
-                             QDir::toNativeSeparators(temporary_->path()).toStdString())));
+    Q_UNUSED(arguments);
+    process_.setNativeArguments(QString::fromStdString(nativeText));
 #else
-    QStringList arguments;
-    for (const auto& argument :
-         converterArguments(sourcePath_.toStdString(), temporary_->path().toStdString()))
-        arguments.append(QString::fromStdString(argument));
-    process_.setArguments(arguments);
+    Q_UNUSED(nativeText);
+    QStringList list;
+    for (const auto& argument : arguments)
+        list.append(QString::fromStdString(argument));
+    process_.setArguments(list);
 #endif
     process_.start(QIODevice::ReadOnly);
 }
@@ -108,14 +136,13 @@ void ConverterProcess::readOutput() {
         // FFmpeg ends progress lines with "spaces CR"; the normalised chunk folds them into one
         // line, so the progress reader and the tail read the raw piece.
         std::string_view raw(piece.constData(), static_cast<std::size_t>(piece.size()));
-        tail_.append(raw);
+        report_.feed(raw);
+        if (phase_ == Phase::FirstLook)
+            continue;
         progress_.feed(raw);
         auto chunk = normaliseChunk(ByteBuffer(piece.begin(), piece.end()));
-        if (!chunk.empty()) {
+        if (!chunk.empty())
             interpretChunk(chunk, statusText_, timeText_);
-            if (statusText_ == kStatusFileMissing || statusText_ == kStatusInputOutputError)
-                reportedError_ = statusText_;
-        }
         if (auto percent = progress_.percent(); percent && *percent != lastPercent_) {
             lastPercent_ = *percent;
             Q_EMIT percentChanged(lastPercent_);
@@ -125,10 +152,12 @@ void ConverterProcess::readOutput() {
 
 void ConverterProcess::finish(bool normalExit, int exitCode) {
     readOutput();
+    auto report = report_.report();
     // A converter that got the terminal's Ctrl+C itself ends before we stop it, saying so.
-    if (stopRequested_ ||
-        (exitCode != 0 &&
-         tail_.lastLines(kTooltipLines).find("received signal") != std::string::npos)) {
+    bool saidStopped = std::any_of(
+        report.notableLines.begin(), report.notableLines.end(),
+        [](const std::string& line) { return line.find("received signal") != std::string::npos; });
+    if (stopRequested_ || (exitCode != 0 && saidStopped)) {
         finishWith(stoppedOutcome());
         return;
     }
@@ -136,9 +165,12 @@ void ConverterProcess::finish(bool normalExit, int exitCode) {
         finishWith(failureOutcome(failure::crashed));
         return;
     }
+    if (phase_ == Phase::FirstLook) {
+        convertEveryTrack(report); // the first look always ends with "no output named"
+        return;
+    }
     if (exitCode != 0) {
-        finishWith(failureOutcome(reportedError_.empty() ? failure::exitCode(exitCode)
-                                                         : QString::fromStdString(reportedError_)));
+        finishWith(failureFromReport(report, exitCode));
         return;
     }
     if (temporary_->size() <= 0) {
@@ -152,21 +184,55 @@ void ConverterProcess::finish(bool normalExit, int exitCode) {
     ConversionOutcome outcome;
     outcome.succeeded = true;
     outcome.writtenPath = target_;
-    outcome.lastLines = QString::fromStdString(tail_.lastLines(kTooltipLines));
+    outcome.notes = fromUtf8(conversionNotes(report));
+    outcome.lastLines = fromUtf8(report.notableLines).join(QLatin1Char('\n'));
     finishWith(outcome);
 }
 
+void ConverterProcess::convertEveryTrack(const MediaReport& firstLook) {
+    auto arguments = allTracksArguments(firstLook, sourcePath_.toStdString(),
+                                        temporary_->path().toStdString());
+    if (arguments.empty()) {
+        if (firstLook.streams.empty()) {
+            finishWith(failureFromReport(firstLook, 1));
+            return;
+        }
+        auto reason = refusedTrack(*blockingTrack(firstLook));
+        auto outcome = failureOutcome(fromUtf8(reason.brief));
+        outcome.wholeReason = fromUtf8(reason.whole);
+        finishWith(outcome);
+        return;
+    }
+    auto native = arguments;
+    native[2] = QDir::toNativeSeparators(sourcePath_).toStdString();
+    native.back() = QDir::toNativeSeparators(temporary_->path()).toStdString();
+    // From the event loop: this runs inside the first look's own end.
+    QTimer::singleShot(0, this, [this, arguments, native] {
+        if (!done_)
+            run(Phase::Conversion, arguments, windowsCommandLine(native));
+    });
+}
+
+ConversionOutcome ConverterProcess::failureFromReport(const MediaReport& report,
+                                                      int exitCode) const {
+    auto outcome = failureOutcome(failure::exitCode(exitCode));
+    bool sourceIsEmpty = QFileInfo(sourcePath_).isFile() && QFileInfo(sourcePath_).size() == 0;
+    if (auto reason = failureReason(report, sourceIsEmpty)) {
+        outcome.reason = fromUtf8(reason->brief);
+        outcome.wholeReason = fromUtf8(reason->whole);
+    }
+    return outcome;
+}
+
 ConversionOutcome ConverterProcess::failureOutcome(const QString& reason) const {
-    ConversionOutcome outcome;
-    outcome.reason = reason;
-    outcome.lastLines = QString::fromStdString(tail_.lastLines(kTooltipLines));
+    auto outcome = ConversionOutcome::failed(reason);
+    outcome.lastLines = fromUtf8(report_.report().notableLines).join(QLatin1Char('\n'));
     return outcome;
 }
 
 ConversionOutcome ConverterProcess::stoppedOutcome() {
-    ConversionOutcome outcome; // what the converter said as it went is no failure's detail
-    outcome.reason = failure::stopped;
-    return outcome;
+    // What the converter said as it went is no failure's detail.
+    return ConversionOutcome::failed(failure::stopped);
 }
 
 void ConverterProcess::finishWith(ConversionOutcome outcome) {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "ConversionOutcome.h"
-#include "OutputTail.h"
+#include "MediaReport.h"
 #include "ProgressReader.h"
 
 #include <QObject>
 #include <QProcess>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace ziduravev {
 
@@ -14,13 +16,14 @@ class TemporaryOutput;
 
 // One run of the converter for one file, asynchronous on the calling thread's event loop: the
 // converter writes a temporary file, its merged output is read as it arrives, and when it ends
-// the temporary file either replaces the target or is removed.
+// the temporary file either replaces the target or is removed. Keeping every track takes a
+// first look at the input with the converter before the conversion itself.
 class ConverterProcess final : public QObject {
     Q_OBJECT
 
 public:
     ConverterProcess(QString converterPath, QString sourcePath, QString wantedTarget,
-                     QObject* parent = nullptr);
+                     ConversionOptions options = {}, QObject* parent = nullptr);
     // Stops a converter that still runs; its temporary file goes with it.
     ~ConverterProcess() override;
 
@@ -37,25 +40,31 @@ Q_SIGNALS:
     void finished(const ziduravev::ConversionOutcome& outcome);
 
 private:
+    enum class Phase { FirstLook, Conversion };
+
+    void run(Phase phase, const std::vector<std::string>& arguments, const std::string& nativeText);
     void readOutput();
     void finish(bool normalExit, int exitCode);
+    void convertEveryTrack(const MediaReport& firstLook);
     void finishWith(ConversionOutcome outcome);
     ConversionOutcome failureOutcome(const QString& reason) const;
+    ConversionOutcome failureFromReport(const MediaReport& report, int exitCode) const;
     static ConversionOutcome stoppedOutcome();
 
     QString converterPath_;
     QString sourcePath_;
     QString target_;
+    ConversionOptions options_;
     std::unique_ptr<TemporaryOutput> temporary_;
     QProcess process_;
+    Phase phase_ = Phase::Conversion;
     bool done_ = false;
     bool stopRequested_ = false;
 
     std::string statusText_;
     std::string timeText_;
-    std::string reportedError_; // the last error status the converter's output named
     ProgressReader progress_;
-    OutputTail tail_;
+    MediaReportReader report_;
     int lastPercent_ = -1;
 };
 

@@ -89,7 +89,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 30000);
         QCOMPARE(progressCell(0), QStringLiteral("转换失败：退出码 3"));
         QVERIFY(tooltip(0).startsWith("转换失败：退出码 3\n\n"));
-        QVERIFY(tooltip(0).contains("Could not find tag for codec"));
+        QVERIFY(tooltip(0).endsWith("\n\n[mp4 @ 0x5] something went wrong\nConversion failed!"));
         QCOMPARE(filesIn(media_.path()), QStringList{"clip1.avi"});
     }
 
@@ -179,7 +179,8 @@ private Q_SLOTS:
         QTest::mouseClick(startButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 60000);
         QCOMPARE(progressCell(0), QStringLiteral("转换完毕"));
-        QCOMPARE(progressCell(1), QStringLiteral("转换失败：退出码 1"));
+        QCOMPARE(progressCell(1), QStringLiteral("转换失败：不支持 pcm_s16le"));
+        QVERIFY(tooltip(1).startsWith("转换失败：MP4 不支持音频编码 pcm_s16le（音轨 #0:1）\n\n"));
         QCOMPARE(decodedVideoMd5(media_.filePath("good.mp4")), decodedVideoMd5(good));
         QVERIFY(!QFile::exists(media_.filePath("bad.mp4")));
     }

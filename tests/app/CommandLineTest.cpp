@@ -85,7 +85,7 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines.contains("跳过：没有扩展名  " + noExtension));
         QVERIFY(lines.contains("转换完毕  " + good + " -> " + media_.filePath("-good.mp4")));
-        QVERIFY(lines.contains("转换失败：退出码 1  " + bad));
+        QVERIFY(lines.contains("转换失败：MP4 不支持音频编码 pcm_s16le（音轨 #0:1）  " + bad));
         QVERIFY(run.err.contains("codec not currently supported in container"));
         QCOMPARE(decodedVideoMd5(media_.filePath("-good.mp4")), decodedVideoMd5(good));
 

@@ -1,6 +1,5 @@
 #include "OutputInterpreter.h"
 
-#include "OutputTail.h"
 #include "ProgressReader.h"
 
 #include <gtest/gtest.h>
@@ -122,17 +121,6 @@ TEST(ClockMilliseconds, ParsesFractionsOfAnyLength) {
     EXPECT_EQ(clockMilliseconds("-0:00:03"), std::nullopt);
     EXPECT_EQ(clockMilliseconds("N/A"), std::nullopt);
     EXPECT_EQ(clockMilliseconds("9999999999:00:00"), std::nullopt);
-}
-
-TEST(OutputTail, KeepsTheLastLinesWithinItsCapacity) {
-    OutputTail tail(32);
-    tail.append("first line\r\nsecond line\r\n");
-    tail.append("frame=1\rframe=2\r\nError opening output\r\n");
-    EXPECT_EQ(tail.lastLines(2), "frame=2\nError opening output");
-    EXPECT_EQ(tail.lastLines(0), "");
-    OutputTail multiByte(4);
-    multiByte.append("a视频"); // 7 bytes; the cut must not leave half of 视 behind
-    EXPECT_EQ(multiByte.lastLines(1), "频");
 }
 
 } // namespace

@@ -12,8 +12,9 @@ namespace ziduravev::test {
 // Runs one conversion on this thread's event loop until it has ended.
 inline std::optional<ConversionOutcome> convertOnce(const QString& converter, const QString& source,
                                                     const QString& wantedTarget,
-                                                    QString* writtenTarget = nullptr) {
-    ConverterProcess process(converter, source, wantedTarget);
+                                                    QString* writtenTarget = nullptr,
+                                                    ConversionOptions options = {}) {
+    ConverterProcess process(converter, source, wantedTarget, options);
     std::optional<ConversionOutcome> outcome;
     // A real event loop, as the program has: it wakes on output at once, where qWaitFor naps.
     QEventLoop loop;

@@ -61,8 +61,10 @@ private Q_SLOTS:
         QVERIFY(writeFile(target, "keep me"));
         auto outcome = convertOnce(ffmpeg_, source, target);
         QVERIFY(outcome && !outcome->succeeded);
-        QCOMPARE(outcome->reason, QStringLiteral("退出码 1"));
+        QCOMPARE(outcome->reason, QStringLiteral("不支持 pcm_s16le"));
+        QCOMPARE(outcome->wholeReason, QStringLiteral("MP4 不支持音频编码 pcm_s16le（音轨 #0:1）"));
         QVERIFY(outcome->lastLines.contains("codec not currently supported in container"));
+        QVERIFY(!outcome->lastLines.contains("configuration:")); // no banner
         QCOMPARE(fileBytes(target), QByteArray("keep me"));
         QCOMPARE(filesIn(folder_.path()), (QStringList{"pcm.avi", "pcm.mp4"}));
         QFile::remove(source);
@@ -71,20 +73,22 @@ private Q_SLOTS:
 
     void brokenMediaFailTruthfullyAndLeaveNothing_data() {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("empty file") << QByteArray();
-        QTest::newRow("text file") << QByteArray("not a video at all\n").repeated(50);
-        QTest::newRow("random bytes") << QByteArray(4096, '\x9c');
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("empty file") << QByteArray() << "空文件";
+        QTest::newRow("text file") << QByteArray("not a video at all\n").repeated(50) << "无法识别";
+        QTest::newRow("random bytes") << QByteArray(4096, '\x9c') << "无法识别";
     }
 
     void brokenMediaFailTruthfullyAndLeaveNothing() {
         QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
         auto source = folder_.filePath("broken.mkv");
         auto target = folder_.filePath("broken.mp4");
         QVERIFY(writeFile(source, content));
         QVERIFY(writeFile(target, "an earlier result"));
         auto outcome = convertOnce(ffmpeg_, source, target);
         QVERIFY(outcome && !outcome->succeeded);
-        QCOMPARE(outcome->reason, QStringLiteral("退出码 1"));
+        QCOMPARE(outcome->reason, reason);
         QVERIFY(!outcome->lastLines.isEmpty());
         QCOMPARE(fileBytes(target), QByteArray("an earlier result"));
         QCOMPARE(fileBytes(source), content);
@@ -118,6 +122,61 @@ private Q_SLOTS:
         QVERIFY(outcome && !outcome->succeeded);
         QCOMPARE(outcome->reason, QStringLiteral("文件不存在"));
         QCOMPARE(filesIn(folder_.path()), QStringList());
+    }
+
+    // The default command line keeps one video and one audio track: the rest is named.
+    void aMultiTrackFileConvertsWithItsNotes() {
+        auto source = folder_.filePath("multi.mkv");
+        QVERIFY(makeClip(source, ClipKind::MkvMultiTrack));
+        auto outcome = convertOnce(ffmpeg_, source, folder_.filePath("multi.mp4"));
+        QVERIFY(outcome && outcome->succeeded);
+        QCOMPARE(outcome->notes, (QStringList{"未复制：音轨 #0:2 ac3 ger “Kommentar”",
+                                              "未复制：字幕轨 #0:3 subrip chi",
+                                              "未复制（MP4 不支持）：附件 #0:4 ttf “font.ttf”"}));
+        // MP4 keeps the chapters in a chapter track of its own.
+        QCOMPARE(streamsOf(outcome->writtenPath),
+                 (QStringList{"video h264 und", "audio aac eng", "data bin_data eng"}));
+        QDir(folder_.path()).removeRecursively();
+        QDir().mkpath(folder_.path());
+    }
+
+    void keepingEveryTrackCopiesBothAudioTracksAndTheSubtitle() {
+        auto source = folder_.filePath("multi.mkv");
+        QVERIFY(makeClip(source, ClipKind::MkvMultiTrack));
+        auto outcome = convertOnce(ffmpeg_, source, folder_.filePath("multi.mp4"), nullptr,
+                                   {.keepAllTracks = true});
+        QVERIFY(outcome && outcome->succeeded);
+        QCOMPARE(outcome->notes, (QStringList{"未复制（MP4 不支持）：附件 #0:4 ttf “font.ttf”",
+                                              "已转换：字幕轨 #0:3 subrip chi → mov_text"}));
+        auto result = outcome->writtenPath;
+        QCOMPARE(streamsOf(result),
+                 (QStringList{"video h264 und", "audio aac eng", "audio ac3 ger",
+                              "subtitle mov_text chi", "data bin_data eng"}));
+        for (const auto& stream : {QStringLiteral("0:v:0"), QStringLiteral("0:a:0"),
+                                   QStringLiteral("0:a:1")})
+            QCOMPARE(streamMd5(result, stream), streamMd5(source, stream));
+        QCOMPARE(filesIn(folder_.path()), (QStringList{"multi.mkv", "multi.mp4"}));
+        QDir(folder_.path()).removeRecursively();
+        QDir().mkpath(folder_.path());
+    }
+
+    void aCodecMp4CannotHoldIsNamedAndLeavesNothing_data() {
+        QTest::addColumn<bool>("keepAllTracks");
+        QTest::newRow("default") << false;
+        QTest::newRow("every track") << true;
+    }
+
+    void aCodecMp4CannotHoldIsNamedAndLeavesNothing() {
+        QFETCH(bool, keepAllTracks);
+        auto source = folder_.filePath("vp8.webm");
+        QVERIFY(makeClip(source, ClipKind::WebmVp8, 1));
+        auto outcome = convertOnce(ffmpeg_, source, folder_.filePath("vp8.mp4"), nullptr,
+                                   {.keepAllTracks = keepAllTracks});
+        QVERIFY(outcome && !outcome->succeeded);
+        QCOMPARE(outcome->reason, QStringLiteral("不支持 vp8"));
+        QCOMPARE(outcome->wholeReason, QStringLiteral("MP4 不支持视频编码 vp8（视频轨 #0:0）"));
+        QCOMPARE(filesIn(folder_.path()), QStringList{"vp8.webm"});
+        QFile::remove(source);
     }
 
     void anMp4SourceIsNeverItsOwnTarget() {

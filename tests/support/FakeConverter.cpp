@@ -4,7 +4,7 @@
 //   succeed-kib    the same, with FFmpeg 6.1+ statistics (KiB), exits 0
 //   sleep:MS       writes OUT after MS milliseconds, exits 0
 //   slow           like succeed, but its progress takes three seconds
-//   exit:N         prints an error line, exits N without writing OUT
+//   exit:N         prints a line that says no reason, exits N without writing OUT
 //   ioerror        prints "Input/output error", exits 1
 //   exit0-nothing  exits 0 and writes nothing
 //   crash          writes half of OUT, then aborts
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (mode.rfind("exit:", 0) == 0) {
-        say("[mp4 @ 0x5] Could not find tag for codec pcm_s16le in stream #1\n");
+        say("[mp4 @ 0x5] something went wrong\nConversion failed!\n");
         return std::atoi(mode.c_str() + 5);
     }
     if (mode == "ioerror") {

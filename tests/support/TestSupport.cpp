@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace ziduravev::test {
 
@@ -24,6 +25,43 @@ QByteArray runProgram(const QString& program, const QStringList& arguments) {
         return {};
     return process.readAllStandardOutput();
 }
+
+namespace {
+
+bool runFfmpeg(const QStringList& arguments) {
+    QProcess process;
+    process.start(realFfmpegPath(), QStringList{"-v", "error", "-y"} + arguments);
+    return process.waitForFinished(120000) && process.exitCode() == 0;
+}
+
+bool makeMultiTrackClip(const QString& path, int seconds) {
+    QTemporaryDir parts;
+    auto subtitles = parts.filePath("chi.srt");
+    auto chapters = parts.filePath("chapters.txt");
+    auto font = parts.filePath("font.ttf");
+    if (!writeFile(subtitles, "1\n00:00:00,000 --> 00:00:01,000\n你好\n\n") ||
+        !writeFile(chapters, ";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=1000\n"
+                             "title=One\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=1000\nEND=2000\n"
+                             "title=Two\n") ||
+        !writeFile(font, QByteArray(512, 'f')))
+        return false;
+    auto duration = QString::number(seconds);
+    return runFfmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=" + duration,
+                      "-f", "lavfi", "-i", "sine=frequency=440:duration=" + duration,
+                      "-f", "lavfi", "-i", "sine=frequency=660:duration=" + duration,
+                      "-i", subtitles, "-i", chapters,
+                      "-map", "0", "-map", "1", "-map", "2", "-map", "3",
+                      "-map_chapters", "4",
+                      "-c:v", "libx264", "-preset", "ultrafast", "-c:a:0", "aac",
+                      "-c:a:1", "ac3", "-c:s", "srt",
+                      "-metadata:s:a:0", "language=eng", "-metadata:s:a:1", "language=ger",
+                      "-metadata:s:a:1", "title=Kommentar", "-metadata:s:s:0", "language=chi",
+                      "-attach", font, "-metadata:s:t", "mimetype=application/x-truetype-font",
+                      "-shortest", path}) &&
+           QFile::exists(path);
+}
+
+} // namespace
 
 bool makeClip(const QString& path, ClipKind kind, int seconds) {
     auto duration = QString::number(seconds);
@@ -59,6 +97,14 @@ bool makeClip(const QString& path, ClipKind kind, int seconds) {
                   << "-c:a"
                   << "pcm_s16le";
         break;
+    case ClipKind::WebmVp8:
+        arguments << "-c:v"
+                  << "libvpx"
+                  << "-c:a"
+                  << "libvorbis";
+        break;
+    case ClipKind::MkvMultiTrack:
+        return makeMultiTrackClip(path, seconds);
     }
     arguments << "-shortest" << path;
     QProcess process;
@@ -80,6 +126,25 @@ int audioPacketCount(const QString& path) {
     bool ok = false;
     int count = out.trimmed().toInt(&ok);
     return ok ? count : -1;
+}
+
+QStringList streamsOf(const QString& path) {
+    auto ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
+    auto out = runProgram(ffprobe, {"-v", "error", "-show_entries",
+                                    "stream=codec_type,codec_name:stream_tags=language", "-of",
+                                    "compact=p=0:nk=1", path});
+    QStringList streams;
+    for (const auto& line : QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts)) {
+        auto fields = line.split('|'); // codec, type, language
+        streams << QStringList{fields.value(1), fields.value(0), fields.value(2)}.join(' ').trimmed();
+    }
+    return streams;
+}
+
+QByteArray streamMd5(const QString& path, const QString& stream) {
+    return runProgram(realFfmpegPath(), {"-v", "error", "-i", path, "-map", stream, "-c", "copy",
+                                         "-f", "md5", "-"})
+        .trimmed();
 }
 
 QByteArray fileBytes(const QString& path) {

@@ -13,12 +13,23 @@ QString realFfmpegPath();
 // Runs a program to its end; returns its standard output, or an empty text when it failed.
 QByteArray runProgram(const QString& program, const QStringList& arguments);
 
-enum class ClipKind { MkvH264Aac, AviMpeg4Mp3, AviMpeg4Pcm };
+enum class ClipKind {
+    MkvH264Aac,
+    AviMpeg4Mp3,
+    AviMpeg4Pcm,
+    WebmVp8,
+    // H.264, AAC (eng), AC-3 (ger, "Kommentar"), SubRip (chi), an attached font, two chapters
+    MkvMultiTrack
+};
 // Makes a short clip with FFmpeg's synthetic sources; returns false when FFmpeg failed.
 bool makeClip(const QString& path, ClipKind kind, int seconds = 2);
 // The MD5 of the decoded video frames: equal for two files that hold the same video.
 QByteArray decodedVideoMd5(const QString& path);
 int audioPacketCount(const QString& path);
+// Every stream of a file as "type codec language", in order, as ffprobe lists them.
+QStringList streamsOf(const QString& path);
+// The MD5 of one stream's packets ("0:a:0", ...): equal when a stream was copied unchanged.
+QByteArray streamMd5(const QString& path, const QString& stream);
 
 QByteArray fileBytes(const QString& path);
 bool writeFile(const QString& path, const QByteArray& bytes);
