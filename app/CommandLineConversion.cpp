@@ -118,10 +118,12 @@ void CommandLineConversion::start() {
 
 void CommandLineConversion::reportOutcome(const QString& file, const ConversionOutcome& outcome) {
     auto indented = [](const QString& lines) {
-        return QStringLiteral("    ") + QString(lines).replace(QLatin1Char('\n'), QStringLiteral("\n    "));
+        return QStringLiteral("    ") +
+               QString(lines).replace(QLatin1Char('\n'), QStringLiteral("\n    "));
     };
     if (outcome.succeeded) {
-        report((outcome.hasNotes() ? QStringLiteral("转换完毕（有提示）  ") : QStringLiteral("转换完毕  ")) +
+        report((outcome.hasNotes() ? QStringLiteral("转换完毕（有提示）  ")
+                                   : QStringLiteral("转换完毕  ")) +
                    file + QStringLiteral(" -> ") +
                    printableName(QDir::toNativeSeparators(outcome.writtenPath)),
                out_);

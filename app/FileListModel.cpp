@@ -48,9 +48,9 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
         }
         return {};
     case Qt::ToolTipRole:
-        return index.column() == Progress                                   ? progressTooltip(row)
+        return index.column() == Progress                         ? progressTooltip(row)
                : index.column() == Path || index.column() == Name ? QVariant(row.path)
-                                                                            : QVariant();
+                                                                  : QVariant();
     case Qt::ForegroundRole:
         // Told apart at a glance: a result with notes, a failure.
         if (index.column() == Progress && row.state == RowState::SucceededWithNotes)
@@ -200,7 +200,9 @@ QString FileListModel::progressTooltip(const FileRow& row) {
     case RowState::Succeeded:
     case RowState::SucceededWithNotes: {
         auto text = QStringLiteral("转换结果：") + QDir::toNativeSeparators(row.outputPath);
-        return row.notes.isEmpty() ? text : text + QStringLiteral("\n\n") + row.notes.join(QLatin1Char('\n'));
+        return row.notes.isEmpty()
+                   ? text
+                   : text + QStringLiteral("\n\n") + row.notes.join(QLatin1Char('\n'));
     }
     case RowState::Failed: {
         // The whole reason, which the column may cut, and what the converter said that matters.

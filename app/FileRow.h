@@ -19,9 +19,9 @@ struct FileRow {
     QString extension;    // dot included, letter case as dropped
     QString targetFormat; // "mp4"
     RowState state = RowState::Added;
-    int percent = -1;   // -1 while the duration is unknown
-    QString outputPath; // where the result of the current or last run goes
-    QStringList notes; // what a result with notes lacks or holds changed
+    int percent = -1;           // -1 while the duration is unknown
+    QString outputPath;         // where the result of the current or last run goes
+    QStringList notes;          // what a result with notes lacks or holds changed
     QString failureReason;      // short, for the column
     QString wholeFailureReason; // for the tooltip
     QString converterLines;     // the converter's lines that matter, for a failed row

@@ -25,9 +25,8 @@ bool isPicture(const InputStream& stream) {
 const InputStream* blockingTrack(const MediaReport& firstLook) {
     const auto& streams = firstLook.streams;
     bool anyPicture = std::any_of(streams.begin(), streams.end(), isPicture);
-    bool pictureKept = std::any_of(streams.begin(), streams.end(), [](const InputStream& s) {
-        return isPicture(s) && keeps(s);
-    });
+    bool pictureKept = std::any_of(streams.begin(), streams.end(),
+                                   [](const InputStream& s) { return isPicture(s) && keeps(s); });
     if (anyPicture && !pictureKept)
         return &*std::find_if(streams.begin(), streams.end(), isPicture);
     if (!streams.empty() && std::none_of(streams.begin(), streams.end(), keeps))

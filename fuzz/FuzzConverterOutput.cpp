@@ -1,10 +1,10 @@
 // Converter output of any shape: the status is one of the four texts, the time never longer
 // than 8 bytes nor negative, the progress within 0 to 100, the media report's lines bounded,
 // and the words made of it made without fault.
-#include "FuzzCheck.h"
-#include "OutputInterpreter.h"
 #include "ConversionNotes.h"
+#include "FuzzCheck.h"
 #include "MediaReport.h"
+#include "OutputInterpreter.h"
 #include "ProgressReader.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

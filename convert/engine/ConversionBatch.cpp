@@ -45,7 +45,8 @@ void ConversionBatch::fillFreeSlots() {
             continue; // the row was deleted before its turn
         auto target = targets_.claim(QString::fromStdString(
             outputPathFor(job.sourcePath.toStdString(), job.targetFormat.toStdString())));
-        auto* process = new ConverterProcess(converterPath_, job.sourcePath, target, options_, this);
+        auto* process =
+            new ConverterProcess(converterPath_, job.sourcePath, target, options_, this);
         running_.emplace(job.id, process);
         connect(process, &ConverterProcess::percentChanged, this,
                 [this, id = job.id](int percent) { Q_EMIT jobPercentChanged(id, percent); });

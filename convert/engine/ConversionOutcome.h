@@ -19,11 +19,11 @@ struct ConversionOptions {
 // carries a short reason, the whole reason and the converter's lines that matter.
 struct ConversionOutcome {
     bool succeeded = false;
-    QString reason;       // short, for the progress column; empty on success
-    QString wholeReason;  // the same in full, for the tooltip and the terminal
-    QString writtenPath;  // the file that now holds the result, on success
-    QStringList notes;    // what the result lacks or holds changed, one a line
-    QString lastLines;    // the converter's lines that matter: its errors and warnings
+    QString reason;      // short, for the progress column; empty on success
+    QString wholeReason; // the same in full, for the tooltip and the terminal
+    QString writtenPath; // the file that now holds the result, on success
+    QStringList notes;   // what the result lacks or holds changed, one a line
+    QString lastLines;   // the converter's lines that matter: its errors and warnings
 
     bool hasNotes() const { return succeeded && !notes.isEmpty(); }
     static ConversionOutcome failed(const QString& reason) {

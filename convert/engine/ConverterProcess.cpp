@@ -1,11 +1,11 @@
 #include "ConverterProcess.h"
 
 #include "CommandLine.h"
+#include "ConversionNotes.h"
 #include "ConverterLocation.h"
 #include "OutputInterpreter.h"
 #include "PathRules.h"
 #include "PrivateFolders.h"
-#include "ConversionNotes.h"
 #include "SafeOutput.h"
 #include "TrackSelection.h"
 
@@ -100,8 +100,7 @@ void ConverterProcess::run(Phase phase, const std::vector<std::string>& argument
     phase_ = phase;
     report_ = MediaReportReader();
     progress_ = ProgressReader();
-    process_.setWorkingDirectory(
-        QString::fromStdString(directoryOf(converterPath_.toStdString())));
+    process_.setWorkingDirectory(QString::fromStdString(directoryOf(converterPath_.toStdString())));
     process_.setProgram(converterPath_);
 #ifdef _WIN32
     Q_UNUSED(arguments);
@@ -190,8 +189,8 @@ void ConverterProcess::finish(bool normalExit, int exitCode) {
 }
 
 void ConverterProcess::convertEveryTrack(const MediaReport& firstLook) {
-    auto arguments = allTracksArguments(firstLook, sourcePath_.toStdString(),
-                                        temporary_->path().toStdString());
+    auto arguments =
+        allTracksArguments(firstLook, sourcePath_.toStdString(), temporary_->path().toStdString());
     if (arguments.empty()) {
         if (firstLook.streams.empty()) {
             finishWith(failureFromReport(firstLook, 1));

@@ -60,9 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BlockedTest,
     testing::Values(
         // The audio alone would convert, but a video without its picture is no conversion.
-        BlockedCase{"videoMp4CannotHold",
-                    {track("0:0", StreamKind::Video, "vp8"), track("0:1", StreamKind::Audio, "vorbis")},
-                    "0:0"},
+        BlockedCase{
+            "videoMp4CannotHold",
+            {track("0:0", StreamKind::Video, "vp8"), track("0:1", StreamKind::Audio, "vorbis")},
+            "0:0"},
         BlockedCase{"onlyACover",
                     {track("0:0", StreamKind::Audio, "pcm_s16le"),
                      track("0:1", StreamKind::Video, "png", true)},
@@ -71,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WindowsCommandLine, QuotesWhatHoldsASpace) {
-    EXPECT_EQ(windowsCommandLine({"-y", "-i", "D:\\my films\\a.mkv", "-map", "0:1", "",
-                                  "D:\\out\\a.mp4"}),
+    EXPECT_EQ(windowsCommandLine(
+                  {"-y", "-i", "D:\\my films\\a.mkv", "-map", "0:1", "", "D:\\out\\a.mp4"}),
               " -y -i \"D:\\my films\\a.mkv\" -map 0:1 \"\" D:\\out\\a.mp4");
 }
 

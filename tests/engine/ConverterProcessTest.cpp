@@ -58,9 +58,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("mode");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("lastLine");
-        QTest::newRow("exit code")
-            << QByteArray("exit:3") << "退出码 3"
-            << "[mp4 @ 0x5] something went wrong\nConversion failed!";
+        QTest::newRow("exit code") << QByteArray("exit:3") << "退出码 3"
+                                   << "[mp4 @ 0x5] something went wrong\nConversion failed!";
         QTest::newRow("io error") << QByteArray("ioerror") << "输入输出错误"
                                   << "in.mkv: Input/output error";
         QTest::newRow("exit 0, no output") << QByteArray("exit0-nothing") << "未生成文件"

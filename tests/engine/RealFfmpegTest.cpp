@@ -149,11 +149,10 @@ private Q_SLOTS:
         QCOMPARE(outcome->notes, (QStringList{"未复制（MP4 不支持）：附件 #0:4 ttf “font.ttf”",
                                               "已转换：字幕轨 #0:3 subrip chi → mov_text"}));
         auto result = outcome->writtenPath;
-        QCOMPARE(streamsOf(result),
-                 (QStringList{"video h264 und", "audio aac eng", "audio ac3 ger",
-                              "subtitle mov_text chi", "data bin_data eng"}));
-        for (const auto& stream : {QStringLiteral("0:v:0"), QStringLiteral("0:a:0"),
-                                   QStringLiteral("0:a:1")})
+        QCOMPARE(streamsOf(result), (QStringList{"video h264 und", "audio aac eng", "audio ac3 ger",
+                                                 "subtitle mov_text chi", "data bin_data eng"}));
+        for (const auto& stream :
+             {QStringLiteral("0:v:0"), QStringLiteral("0:a:0"), QStringLiteral("0:a:1")})
             QCOMPARE(streamMd5(result, stream), streamMd5(source, stream));
         QCOMPARE(filesIn(folder_.path()), (QStringList{"multi.mkv", "multi.mp4"}));
         QDir(folder_.path()).removeRecursively();

@@ -46,18 +46,56 @@ bool makeMultiTrackClip(const QString& path, int seconds) {
         !writeFile(font, QByteArray(512, 'f')))
         return false;
     auto duration = QString::number(seconds);
-    return runFfmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=" + duration,
-                      "-f", "lavfi", "-i", "sine=frequency=440:duration=" + duration,
-                      "-f", "lavfi", "-i", "sine=frequency=660:duration=" + duration,
-                      "-i", subtitles, "-i", chapters,
-                      "-map", "0", "-map", "1", "-map", "2", "-map", "3",
-                      "-map_chapters", "4",
-                      "-c:v", "libx264", "-preset", "ultrafast", "-c:a:0", "aac",
-                      "-c:a:1", "ac3", "-c:s", "srt",
-                      "-metadata:s:a:0", "language=eng", "-metadata:s:a:1", "language=ger",
-                      "-metadata:s:a:1", "title=Kommentar", "-metadata:s:s:0", "language=chi",
-                      "-attach", font, "-metadata:s:t", "mimetype=application/x-truetype-font",
-                      "-shortest", path}) &&
+    return runFfmpeg({"-f",
+                      "lavfi",
+                      "-i",
+                      "testsrc=size=160x120:rate=25:duration=" + duration,
+                      "-f",
+                      "lavfi",
+                      "-i",
+                      "sine=frequency=440:duration=" + duration,
+                      "-f",
+                      "lavfi",
+                      "-i",
+                      "sine=frequency=660:duration=" + duration,
+                      "-i",
+                      subtitles,
+                      "-i",
+                      chapters,
+                      "-map",
+                      "0",
+                      "-map",
+                      "1",
+                      "-map",
+                      "2",
+                      "-map",
+                      "3",
+                      "-map_chapters",
+                      "4",
+                      "-c:v",
+                      "libx264",
+                      "-preset",
+                      "ultrafast",
+                      "-c:a:0",
+                      "aac",
+                      "-c:a:1",
+                      "ac3",
+                      "-c:s",
+                      "srt",
+                      "-metadata:s:a:0",
+                      "language=eng",
+                      "-metadata:s:a:1",
+                      "language=ger",
+                      "-metadata:s:a:1",
+                      "title=Kommentar",
+                      "-metadata:s:s:0",
+                      "language=chi",
+                      "-attach",
+                      font,
+                      "-metadata:s:t",
+                      "mimetype=application/x-truetype-font",
+                      "-shortest",
+                      path}) &&
            QFile::exists(path);
 }
 
@@ -136,14 +174,15 @@ QStringList streamsOf(const QString& path) {
     QStringList streams;
     for (const auto& line : QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts)) {
         auto fields = line.split('|'); // codec, type, language
-        streams << QStringList{fields.value(1), fields.value(0), fields.value(2)}.join(' ').trimmed();
+        streams
+            << QStringList{fields.value(1), fields.value(0), fields.value(2)}.join(' ').trimmed();
     }
     return streams;
 }
 
 QByteArray streamMd5(const QString& path, const QString& stream) {
-    return runProgram(realFfmpegPath(), {"-v", "error", "-i", path, "-map", stream, "-c", "copy",
-                                         "-f", "md5", "-"})
+    return runProgram(realFfmpegPath(),
+                      {"-v", "error", "-i", path, "-map", stream, "-c", "copy", "-f", "md5", "-"})
         .trimmed();
 }
 
