@@ -4,9 +4,11 @@
 #include "MainWindow.h"
 #include "TestSupport.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +22,7 @@ class BatchInWindowTest : public QObject {
 private:
     QTemporaryDir programDirectory_;
     QTemporaryDir media_;
+    QTemporaryDir settings_;
     std::unique_ptr<MainWindow> window_;
 
     QTableView* list() { return window_->findChild<QTableView*>(QStringLiteral("超级列表框1")); }
@@ -53,7 +56,8 @@ private:
             QVERIFY(QFile::copy(fakeConverterPath(), deployed));
         }
         window_ = std::make_unique<MainWindow>(
-            MainWindowSettings{.programDirectory = programDirectory_.path()});
+            MainWindowSettings{.programDirectory = programDirectory_.path(),
+                               .settingsFile = settings_.filePath("ziduravev.ini")});
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
@@ -165,6 +169,53 @@ private Q_SLOTS:
         QTest::keyClick(window_.get(), Qt::Key_Escape);
         QVERIFY(!window_->isVisible());
         QCOMPARE(filesIn(media_.path()), (QStringList{"clip1.avi", "clip2.avi", "clip3.avi"}));
+    }
+
+    void aRowWithNotesSaysSoAndListsThem() {
+        if (realFfmpegPath().isEmpty())
+            QSKIP("FFmpeg is not installed");
+        openWindow(false);
+        auto multi = media_.filePath("multi.mkv");
+        auto plain = media_.filePath("plain.mkv");
+        QVERIFY(makeClip(multi, ClipKind::MkvMultiTrack));
+        QVERIFY(makeClip(plain, ClipKind::MkvH264Aac));
+        QVERIFY(dropOn(list()->viewport(), filesData({multi, plain})));
+        QTest::mouseClick(startButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 60000);
+        QCOMPARE(progressCell(0), QStringLiteral("转换完毕（有提示）"));
+        QCOMPARE(tooltip(0), "转换结果：" + media_.filePath("multi.mp4") +
+                                 "\n\n未复制：音轨 #0:2 ac3 ger “Kommentar”"
+                                 "\n未复制：字幕轨 #0:3 subrip chi"
+                                 "\n未复制（MP4 不支持）：附件 #0:4 ttf “font.ttf”");
+        QCOMPARE(progressCell(1), QStringLiteral("转换完毕"));
+        QCOMPARE(tooltip(1), "转换结果：" + media_.filePath("plain.mp4"));
+        // Told apart at a glance from a plain success.
+        auto colour = [&](int row) {
+            return list()->model()->index(row, FileListModel::Progress).data(Qt::ForegroundRole);
+        };
+        QVERIFY(colour(0).isValid() && colour(0) != colour(1));
+    }
+
+    void keepingEveryTrackIsRememberedAndUsed() {
+        if (realFfmpegPath().isEmpty())
+            QSKIP("FFmpeg is not installed");
+        openWindow(false);
+        auto* keepAll = window_->findChild<QAction*>(QStringLiteral("保留全部音轨和字幕"));
+        QVERIFY(keepAll && keepAll->isCheckable() && !keepAll->isChecked());
+        keepAll->trigger();
+        openWindow(false); // a restart
+        keepAll = window_->findChild<QAction*>(QStringLiteral("保留全部音轨和字幕"));
+        QVERIFY(keepAll->isChecked());
+
+        auto multi = media_.filePath("multi.mkv");
+        QVERIFY(makeClip(multi, ClipKind::MkvMultiTrack));
+        QVERIFY(dropOn(list()->viewport(), filesData({multi})));
+        QTest::mouseClick(startButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 60000);
+        QCOMPARE(
+            streamsOf(media_.filePath("multi.mp4")).filter(QRegularExpression("^audio")).size(), 2);
+        keepAll->trigger(); // leave the setting as it was
+        QVERIFY(!keepAll->isChecked());
     }
 
     void convertsRealClipsWithTheRealFfmpeg() {

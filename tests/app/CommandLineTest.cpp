@@ -92,6 +92,39 @@ private Q_SLOTS:
         QCOMPARE(runZiduravev(program_, {"--", good}).exitCode, 0);
     }
 
+    // Each result line says converted, converted with notes, or failed and why; the notes
+    // follow their line, indented.
+    void tellsWhatEachFileKept() {
+        if (realFfmpegPath().isEmpty())
+            QSKIP("FFmpeg is not installed");
+        QTemporaryDir folder;
+        auto multi = folder.filePath("multi.mkv");
+        auto vp8 = folder.filePath("vp8.webm");
+        QVERIFY(makeClip(multi, ClipKind::MkvMultiTrack));
+        QVERIFY(makeClip(vp8, ClipKind::WebmVp8, 1));
+
+        auto run = runZiduravev(program_, {multi, vp8});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.out.contains("转换完毕（有提示）  " + multi + " -> " +
+                                  folder.filePath("multi.mp4") +
+                                  "\n    未复制：音轨 #0:2 ac3 ger “Kommentar”"
+                                  "\n    未复制：字幕轨 #0:3 subrip chi"
+                                  "\n    未复制（MP4 不支持）：附件 #0:4 ttf “font.ttf”\n"),
+                 qPrintable(run.out));
+        QVERIFY(run.out.contains("转换失败：MP4 不支持视频编码 vp8（视频轨 #0:0）  " + vp8 + "\n"));
+        QVERIFY(!run.err.contains("configuration:")); // the converter's banner is no detail
+        QCOMPARE(filesIn(folder.path()), (QStringList{"multi.mkv", "multi.mp4", "vp8.webm"}));
+
+        auto every = runZiduravev(program_, {"--all-tracks", multi});
+        QCOMPARE(every.exitCode, 0);
+        QCOMPARE(every.out, "转换完毕（有提示）  " + multi + " -> " + folder.filePath("multi.mp4") +
+                                "\n    未复制（MP4 不支持）：附件 #0:4 ttf “font.ttf”"
+                                "\n    已转换：字幕轨 #0:3 subrip chi → mov_text\n");
+        QCOMPARE(
+            streamsOf(folder.filePath("multi.mp4")).filter(QRegularExpression("^(audio|subtitle)")),
+            (QStringList{"audio aac eng", "audio ac3 ger", "subtitle mov_text chi"}));
+    }
+
     void nothingToConvertEndsAtOnce_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("a folder") << QStringList{media_.path()};
