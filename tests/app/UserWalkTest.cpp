@@ -9,9 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 using namespace ziduravev;
 using namespace ziduravev::test;
@@ -27,6 +29,27 @@ private:
         if (!folder.isEmpty())
             QVERIFY(window.grab().save(QDir(folder).filePath(name)));
     }
+    // The screen while a progress cell's tooltip shows (real X only).
+    static void keepTooltipPicture(QWidget& window, QTableView* list, int row,
+                                   const QString& name) {
+        auto folder = qEnvironmentVariable("ZIDURAVEV_SCREENSHOTS");
+        if (folder.isEmpty())
+            return;
+        auto cell = list->visualRect(list->model()->index(row, FileListModel::Progress));
+        auto at = list->viewport()->mapToGlobal(cell.center());
+        QToolTip::showText(
+            at, list->model()->index(row, FileListModel::Progress).data(Qt::ToolTipRole).toString(),
+            list->viewport());
+        QTest::qWait(300);
+        auto area = window.frameGeometry();
+        for (auto* shown : QApplication::topLevelWidgets())
+            if (shown->inherits("QTipLabel") && shown->isVisible())
+                area = area.united(shown->geometry());
+        QVERIFY(window.screen()
+                    ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                    .save(QDir(folder).filePath(name)));
+        QToolTip::hideText();
+    }
     static QString cell(QTableView* list, int row, int column) {
         return list->model()->index(row, column).data().toString();
     }
@@ -35,10 +58,10 @@ private Q_SLOTS:
     void convertsRealClipsAndSaysWhatFailed() {
         if (realFfmpegPath().isEmpty())
             QSKIP("FFmpeg is not installed");
-        QStringList clips{media_.filePath("假期.mkv"), media_.filePath("birthday.avi"),
+        QStringList clips{media_.filePath("假期.mkv"), media_.filePath("birthday.mkv"),
                           media_.filePath("录音 pcm.avi")};
         QVERIFY(makeClip(clips[0], ClipKind::MkvH264Aac, 3));
-        QVERIFY(makeClip(clips[1], ClipKind::AviMpeg4Mp3, 3));
+        QVERIFY(makeClip(clips[1], ClipKind::MkvMultiTrack, 3));
         QVERIFY(makeClip(clips[2], ClipKind::AviMpeg4Pcm, 3));
 
         MainWindow window({.programDirectory = media_.path()}); // FFmpeg from PATH
@@ -53,11 +76,13 @@ private Q_SLOTS:
         QTest::mouseClick(start, Qt::LeftButton);
         QVERIFY(!start->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 60000);
-        list->selectRow(1);
+        list->selectRow(0);
         keepPicture(window, QStringLiteral("3-done.png"));
+        keepTooltipPicture(window, list, 1, QStringLiteral("4-notes.png"));
+        keepTooltipPicture(window, list, 2, QStringLiteral("5-failed.png"));
 
         QCOMPARE(cell(list, 0, FileListModel::Progress), QStringLiteral("转换完毕"));
-        QCOMPARE(cell(list, 1, FileListModel::Progress), QStringLiteral("转换完毕"));
+        QCOMPARE(cell(list, 1, FileListModel::Progress), QStringLiteral("转换完毕（有提示）"));
         QCOMPARE(cell(list, 2, FileListModel::Progress),
                  QStringLiteral("转换失败：不支持 pcm_s16le"));
         QCOMPARE(decodedVideoMd5(media_.filePath("假期.mp4")), decodedVideoMd5(clips[0]));
