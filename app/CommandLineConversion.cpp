@@ -132,6 +132,10 @@ void CommandLineConversion::reportOutcome(const QString& file, const ConversionO
         return;
     }
     ++failures_;
+    if (outcome.stopped) {
+        report(QStringLiteral("已停止  ") + file, out_);
+        return;
+    }
     report(QStringLiteral("转换失败：") + outcome.wholeReason + QStringLiteral("  ") + file, out_);
     if (!outcome.lastLines.isEmpty())
         report(indented(outcome.lastLines), err_);

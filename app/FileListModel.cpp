@@ -159,7 +159,9 @@ void FileListModel::setPercent(RowId id, int percent) {
 
 void FileListModel::setFinished(RowId id, const ConversionOutcome& outcome) {
     changeRow(id, [&](FileRow& row) {
-        if (outcome.succeeded) {
+        if (outcome.stopped) {
+            row.state = RowState::Stopped;
+        } else if (outcome.succeeded) {
             row.state = outcome.hasNotes() ? RowState::SucceededWithNotes : RowState::Succeeded;
             row.percent = 100;
             row.outputPath = outcome.writtenPath;
@@ -187,6 +189,8 @@ QString FileListModel::progressText(const FileRow& row) {
         return QStringLiteral("转换完毕（有提示）");
     case RowState::Failed:
         return QStringLiteral("转换失败：") + row.failureReason;
+    case RowState::Stopped:
+        return QStringLiteral("已停止");
     }
     return {};
 }

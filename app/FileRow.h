@@ -8,7 +8,7 @@ namespace ziduravev {
 
 using RowId = std::uint64_t;
 
-enum class RowState { Added, Waiting, Converting, Succeeded, SucceededWithNotes, Failed };
+enum class RowState { Added, Waiting, Converting, Succeeded, SucceededWithNotes, Failed, Stopped };
 
 // One file of the list: the six cells the user sees, plus what the conversion needs.
 struct FileRow {

@@ -6,6 +6,7 @@
 #include "ConverterLocation.h"
 #include "FileDropTarget.h"
 #include "FileListModel.h"
+#include "ListMenu.h"
 #include "ProgressDelegate.h"
 #include "SponsorWindow.h"
 #include "TerminationSignals.h"
@@ -159,10 +160,14 @@ void MainWindow::buildListMenu() {
             [this](bool keep) { openSettings()->setValue(kKeepAllTracksKey, keep); });
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        auto row = list_->indexAt(position).row();
+        if (row >= 0)
+            list_->selectRow(row);
         QMenu menu(list_);
-        menu.addAction(keepAllTracks_);
+        fillListMenu(menu, *this, row);
         menu.exec(list_->viewport()->mapToGlobal(position));
     });
+    new QShortcut(QKeySequence::Delete, list_, this, &MainWindow::deleteSelectedRow);
 }
 
 void MainWindow::mainWindowCreated() {
@@ -232,15 +237,36 @@ void MainWindow::deleteSelectedRow() {
     auto selected = list_->selectionModel()->selectedRows();
     if (selected.isEmpty())
         return;
-    fileList_->removeRowAt(selected.first().row());
+    deleteRow(selected.first().row());
+}
+
+void MainWindow::deleteRow(int row) {
+    if (row < 0 || row >= fileList_->rowCount())
+        return;
+    stopRow(row); // a deleted row's job writes nothing
+    fileList_->removeRowAt(row);
     list_->selectionModel()->clearSelection();
     if (fileList_->rowCount() == 0)
         hint_->show();
 }
 
 void MainWindow::clearList() {
+    stopAll(); // the button comes back at once
     fileList_->clear();
     hint_->show();
+}
+
+void MainWindow::stopRow(int row) {
+    if (row >= 0 && row < fileList_->rowCount())
+        batch_->stopJob(fileList_->rows()[static_cast<std::size_t>(row)].id);
+}
+
+void MainWindow::stopAll() {
+    batch_->stopAll();
+}
+
+bool MainWindow::isConverting() const {
+    return batch_->isRunning();
 }
 
 void MainWindow::openSponsorWindow() {

@@ -37,7 +37,13 @@ public:
 
     void addDroppedFiles(const QStringList& paths);
     void deleteSelectedRow();
+    void deleteRow(int row);
     void clearList();
+    // Stop a row's job (waiting or converting), or the whole batch; the rest goes on.
+    void stopRow(int row);
+    void stopAll();
+    bool isConverting() const;
+    QAction* keepAllTracksAction() const { return keepAllTracks_; }
     void openSponsorWindow();
     void startBatch();
     void showAnnouncement(const QString& announcement);

@@ -4,6 +4,7 @@
 #include "ConverterProcess.h"
 
 #include <QTimer>
+#include <algorithm>
 
 namespace ziduravev {
 
@@ -74,10 +75,30 @@ void ConversionBatch::finishIfDone() {
         Q_EMIT finished();
 }
 
+bool ConversionBatch::hasJob(RowId id) const {
+    return running_.count(id) > 0 ||
+           std::any_of(waiting_.begin(), waiting_.end(),
+                       [id](const BatchJob& job) { return job.id == id; });
+}
+
+void ConversionBatch::stopJob(RowId id) {
+    if (auto found = running_.find(id); found != running_.end()) {
+        found->second->stop(); // reports through jobEnded
+        return;
+    }
+    auto waiting = std::find_if(waiting_.begin(), waiting_.end(),
+                                [id](const BatchJob& job) { return job.id == id; });
+    if (waiting == waiting_.end())
+        return;
+    waiting_.erase(waiting);
+    Q_EMIT jobFinished(id, ConversionOutcome::stoppedOutcome());
+    finishIfDone();
+}
+
 void ConversionBatch::stopAll() {
     auto waiting = std::move(waiting_);
     waiting_.clear();
-    const auto stopped = ConversionOutcome::failed(failure::stopped);
+    const auto stopped = ConversionOutcome::stoppedOutcome();
     for (const auto& job : waiting)
         if (rowListed_(job.id))
             Q_EMIT jobFinished(job.id, stopped);

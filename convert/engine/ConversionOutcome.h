@@ -19,17 +19,23 @@ struct ConversionOptions {
 // carries a short reason, the whole reason and the converter's lines that matter.
 struct ConversionOutcome {
     bool succeeded = false;
-    QString reason;      // short, for the progress column; empty on success
-    QString wholeReason; // the same in full, for the tooltip and the terminal
-    QString writtenPath; // the file that now holds the result, on success
-    QStringList notes;   // what the result lacks or holds changed, one a line
-    QString lastLines;   // the converter's lines that matter: its errors and warnings
+    bool stopped = false; // ended by the user or a signal, not by a fault
+    QString reason;       // short, for the progress column; empty on success
+    QString wholeReason;  // the same in full, for the tooltip and the terminal
+    QString writtenPath;  // the file that now holds the result, on success
+    QStringList notes;    // what the result lacks or holds changed, one a line
+    QString lastLines;    // the converter's lines that matter: its errors and warnings
 
     bool hasNotes() const { return succeeded && !notes.isEmpty(); }
     static ConversionOutcome failed(const QString& reason) {
         ConversionOutcome outcome;
         outcome.reason = reason;
         outcome.wholeReason = reason;
+        return outcome;
+    }
+    static ConversionOutcome stoppedOutcome() {
+        auto outcome = failed(QStringLiteral("已停止"));
+        outcome.stopped = true;
         return outcome;
     }
 };
@@ -42,7 +48,6 @@ inline const QString crashed = QStringLiteral("转换器崩溃");
 inline const QString noOutput = QStringLiteral("未生成文件");
 inline const QString cannotWriteFolder = QStringLiteral("目录不可写");
 inline const QString cannotReplaceTarget = QStringLiteral("无法替换目标");
-inline const QString stopped = QStringLiteral("已停止");
 inline QString exitCode(int code) {
     return QStringLiteral("退出码 %1").arg(code);
 }

@@ -124,7 +124,7 @@ void ConverterProcess::stop() {
         process_.waitForFinished(kStopWaitMilliseconds);
     }
     if (!done_)
-        finishWith(stoppedOutcome());
+        finishWith(ConversionOutcome::stoppedOutcome());
 }
 
 void ConverterProcess::readOutput() {
@@ -157,7 +157,7 @@ void ConverterProcess::finish(bool normalExit, int exitCode) {
         report.notableLines.begin(), report.notableLines.end(),
         [](const std::string& line) { return line.find("received signal") != std::string::npos; });
     if (stopRequested_ || (exitCode != 0 && saidStopped)) {
-        finishWith(stoppedOutcome());
+        finishWith(ConversionOutcome::stoppedOutcome()); // what it said is no failure's detail
         return;
     }
     if (!normalExit) {
@@ -227,11 +227,6 @@ ConversionOutcome ConverterProcess::failureOutcome(const QString& reason) const 
     auto outcome = ConversionOutcome::failed(reason);
     outcome.lastLines = fromUtf8(report_.report().notableLines).join(QLatin1Char('\n'));
     return outcome;
-}
-
-ConversionOutcome ConverterProcess::stoppedOutcome() {
-    // What the converter said as it went is no failure's detail.
-    return ConversionOutcome::failed(failure::stopped);
 }
 
 void ConverterProcess::finishWith(ConversionOutcome outcome) {

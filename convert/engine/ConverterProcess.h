@@ -49,7 +49,6 @@ private:
     void finishWith(ConversionOutcome outcome);
     ConversionOutcome failureOutcome(const QString& reason) const;
     ConversionOutcome failureFromReport(const MediaReport& report, int exitCode) const;
-    static ConversionOutcome stoppedOutcome();
 
     QString converterPath_;
     QString sourcePath_;

@@ -1,12 +1,14 @@
 // The batch as a user drives it: rows dropped on the real window, "无损转换" clicked.
 #include "FileListModel.h"
 #include "GuiTestSupport.h"
+#include "ListMenu.h"
 #include "MainWindow.h"
 #include "TestSupport.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
@@ -141,23 +143,80 @@ private Q_SLOTS:
         QCOMPARE(progressCell(0), QStringLiteral("转换完毕"));
         QCOMPARE(progressCell(1), QStringLiteral("转换完毕")); // clip4
         QCOMPARE(progressCell(2), QString());                  // dropped mid-batch: not converted
-        // The running row finished its file; the deleted waiting row was skipped.
-        QVERIFY(QFile::exists(media_.filePath("clip1.mp4")));
-        QVERIFY(!QFile::exists(media_.filePath("clip3.mp4")));
-        QVERIFY(!QFile::exists(media_.filePath("late.mp4")));
+        // Deleting is stopping: neither the running nor the waiting deleted row wrote a file.
+        QCOMPARE(filesIn(media_.path()),
+                 (QStringList{"clip1.avi", "clip2.avi", "clip2.mp4", "clip3.avi", "clip4.avi",
+                              "clip4.mp4", "late.avi"}));
     }
 
-    void clearingMidBatchSkipsTheWaitingRows() {
-        qputenv("ZIDURAVEV_FAKE", "sleep:300");
+    void clearingMidBatchStopsItAndGivesTheButtonBack() {
+        qputenv("ZIDURAVEV_FAKE", "hang");
         openWindow(true);
         QVERIFY(dropOn(list()->viewport(), filesData(sources(4))));
         QTest::mouseClick(startButton(), Qt::LeftButton);
+        QTRY_COMPARE(convertersWriting(media_.path()), 2);
         QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral("按钮2")),
                           Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 30000);
+        QVERIFY(startButton()->isEnabled());
         QCOMPARE(list()->model()->rowCount(), 0);
-        QCOMPARE(filesIn(media_.path()), (QStringList{"clip1.avi", "clip1.mp4", "clip2.avi",
-                                                      "clip2.mp4", "clip3.avi", "clip4.avi"}));
+        QCOMPARE(filesIn(media_.path()),
+                 (QStringList{"clip1.avi", "clip2.avi", "clip3.avi", "clip4.avi"}));
+    }
+
+    // The list's menu offers what fits each row's state; stopping a row keeps nothing of it
+    // while the rest of the batch goes on.
+    void theMenuStopsOneRowAndTheRestGoesOn() {
+        qputenv("ZIDURAVEV_FAKE", "sleep:1500");
+        openWindow(true);
+        QVERIFY(dropOn(list()->viewport(), filesData(sources(4))));
+        auto enabled = [&](int row) {
+            QMenu menu;
+            fillListMenu(menu, *window_, row);
+            QStringList on;
+            for (auto* action : menu.actions())
+                if (action->isEnabled() && !action->text().isEmpty())
+                    on << action->text();
+            return on;
+        };
+        auto trigger = [&](int row, const QString& text) {
+            QMenu menu;
+            fillListMenu(menu, *window_, row);
+            for (auto* action : menu.actions())
+                if (action->text() == text)
+                    action->trigger();
+        };
+        QCOMPARE(enabled(0), (QStringList{"打开所在文件夹", "删除", "保留全部音轨和字幕"}));
+        QTest::mouseClick(startButton(), Qt::LeftButton);
+        const QStringList running{"打开所在文件夹", "停止", "删除", "全部停止",
+                                  "保留全部音轨和字幕"};
+        QCOMPARE(enabled(0), running); // converting
+        QCOMPARE(enabled(3), running); // waiting
+        QCOMPARE(enabled(-1), (QStringList{"全部停止", "保留全部音轨和字幕"}));
+
+        trigger(0, "停止");
+        trigger(3, "停止");
+        QCOMPARE(progressCell(0), QStringLiteral("已停止"));
+        QCOMPARE(progressCell(3), QStringLiteral("已停止"));
+        QCOMPARE(progressCell(2), QStringLiteral("转换中...")); // took the freed slot
+        QVERIFY(!startButton()->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 30000);
+        QCOMPARE(progressCell(1), QStringLiteral("转换完毕"));
+        QCOMPARE(progressCell(2), QStringLiteral("转换完毕"));
+        QCOMPARE(enabled(1),
+                 (QStringList{"打开所在文件夹", "打开转换结果", "删除", "保留全部音轨和字幕"}));
+        QCOMPARE(filesIn(media_.path()), (QStringList{"clip1.avi", "clip2.avi", "clip2.mp4",
+                                                      "clip3.avi", "clip3.mp4", "clip4.avi"}));
+    }
+
+    void theDeleteKeyDeletesTheSelectedRow() {
+        openWindow(true);
+        QVERIFY(dropOn(list()->viewport(), filesData(sources(2))));
+        list()->selectRow(0);
+        list()->setFocus();
+        QTest::keyClick(list(), Qt::Key_Delete);
+        QCOMPARE(list()->model()->rowCount(), 1);
+        QCOMPARE(list()->model()->index(0, FileListModel::Path).data().toString(),
+                 media_.filePath("clip2.avi"));
     }
 
     void closingTheWindowStopsConvertersAndRemovesTheirFiles() {

@@ -348,7 +348,7 @@ private Q_SLOTS:
         lines.sort();
         QStringList expected;
         for (const auto& file : files)
-            expected << "转换失败：已停止  " + file;
+            expected << "已停止  " + file;
         QCOMPARE(lines, expected);
         QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
     }
