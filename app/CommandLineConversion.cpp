@@ -1,7 +1,9 @@
 #include "CommandLineConversion.h"
 
 #include "ConversionBatch.h"
+#include "FolderExpansion.h"
 #include "PathRules.h"
+#include "TerminalText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,29 +17,6 @@
 #endif
 
 namespace ziduravev {
-namespace {
-
-// One file, one line: control characters in a name (a line break, an escape sequence) are
-// shown as escapes rather than sent to the terminal.
-QString printableName(const QString& name) {
-    QString shown;
-    for (auto c : name) {
-        auto code = c.unicode();
-        if (code == '\n')
-            shown += QStringLiteral("\\n");
-        else if (code == '\r')
-            shown += QStringLiteral("\\r");
-        else if (code == '\t')
-            shown += QStringLiteral("\\t");
-        else if (code < 0x20 || code == 0x7f || (code >= 0x80 && code < 0xa0))
-            shown += QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0'));
-        else
-            shown += c;
-    }
-    return shown;
-}
-
-} // namespace
 
 CommandLineConversion::CommandLineConversion(QString converterPath, std::FILE* out, std::FILE* err,
                                              QObject* parent)
@@ -93,26 +72,51 @@ int CommandLineConversion::prepare(const QStringList& arguments) {
 }
 
 void CommandLineConversion::start() {
+    // A folder stands for the videos inside it.
+    QStringList named;
+    named.swap(files_);
+    for (const auto& file : named) {
+        auto found = withFoldersExpanded({file});
+        if (found.isEmpty()) {
+            report(QStringLiteral("跳过：文件夹里没有视频  ") + printableName(file), out_);
+            ++counts_.skipped;
+        }
+        files_.append(found);
+    }
     // Absolute paths: a relative name could otherwise read as an option to the converter.
     std::vector<BatchJob> jobs;
     for (int index = 0; index < files_.size(); ++index) {
         auto absolute = QDir::toNativeSeparators(QFileInfo(files_[index]).absoluteFilePath());
         if (extensionOf(absolute.toStdString()).empty()) {
             report(QStringLiteral("跳过：没有扩展名  ") + printableName(files_[index]), out_);
-            ++failures_;
+            ++counts_.skipped;
             continue;
         }
         jobs.push_back({static_cast<RowId>(index), absolute, QStringLiteral("mp4")});
     }
+    jobCount_ = static_cast<int>(jobs.size());
     batch_ = std::make_unique<ConversionBatch>(converterPath_, [](RowId) { return true; });
-    connect(batch_.get(), &ConversionBatch::jobPercentChanged, this,
-            [this](RowId id, int percent) { showProgress(static_cast<int>(id), percent); });
+    connect(batch_.get(), &ConversionBatch::jobStarted, this, [this](RowId id, const QString&) {
+        running_[static_cast<int>(id)] = -1;
+        showProgress();
+    });
+    connect(batch_.get(), &ConversionBatch::jobPercentChanged, this, [this](RowId id, int percent) {
+        running_[static_cast<int>(id)] = percent;
+        showProgress();
+    });
     connect(batch_.get(), &ConversionBatch::jobFinished, this,
             [this](RowId id, const ConversionOutcome& outcome) {
+                running_.erase(static_cast<int>(id));
+                ++jobsEnded_;
                 reportOutcome(printableName(files_[static_cast<int>(id)]), outcome);
+                showProgress();
             });
-    connect(batch_.get(), &ConversionBatch::finished, this,
-            [this] { Q_EMIT finished(failures_ == 0 ? AllConverted : SomeFailed); });
+    connect(batch_.get(), &ConversionBatch::finished, this, [this] {
+        if (files_.size() + counts_.skipped > 1)
+            report(summaryLine(counts_), out_);
+        bool allConverted = counts_.failed + counts_.stopped + counts_.skipped == 0;
+        Q_EMIT finished(allConverted ? AllConverted : SomeFailed);
+    });
     batch_->start(std::move(jobs), options_);
 }
 
@@ -122,6 +126,7 @@ void CommandLineConversion::reportOutcome(const QString& file, const ConversionO
                QString(lines).replace(QLatin1Char('\n'), QStringLiteral("\n    "));
     };
     if (outcome.succeeded) {
+        ++(outcome.hasNotes() ? counts_.withNotes : counts_.converted);
         report((outcome.hasNotes() ? QStringLiteral("转换完毕（有提示）  ")
                                    : QStringLiteral("转换完毕  ")) +
                    file + QStringLiteral(" -> ") +
@@ -131,7 +136,7 @@ void CommandLineConversion::reportOutcome(const QString& file, const ConversionO
             report(indented(outcome.notes.join(QLatin1Char('\n'))), out_);
         return;
     }
-    ++failures_;
+    ++(outcome.stopped ? counts_.stopped : counts_.failed);
     if (outcome.stopped) {
         report(QStringLiteral("已停止  ") + file, out_);
         return;
@@ -155,17 +160,14 @@ void CommandLineConversion::report(const QString& line, std::FILE* stream) {
     std::fflush(stream);
 }
 
-void CommandLineConversion::showProgress(int index, int percent) {
-    if (!progressOnTerminal_)
+void CommandLineConversion::showProgress() {
+    if (!progressOnTerminal_ || running_.empty())
         return;
-    constexpr int kBarWidth = 30;
-    int filled = percent * kBarWidth / 100;
-    auto line =
-        QStringLiteral("\r[%1%2] %3%  %4")
-            .arg(QString(filled, QLatin1Char('#')), QString(kBarWidth - filled, QLatin1Char(' ')))
-            .arg(percent, 3)
-            .arg(printableName(QFileInfo(files_[index]).fileName()));
-    auto bytes = line.toLocal8Bit();
+    std::vector<std::pair<QString, int>> running;
+    for (const auto& [index, percent] : running_)
+        running.emplace_back(QFileInfo(files_[index]).fileName(), percent);
+    auto bytes =
+        (QStringLiteral("\r") + progressLine(jobsEnded_, jobCount_, running)).toLocal8Bit();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out_);
     std::fputs("\x1b[K", out_);
     std::fflush(out_);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "ConversionOutcome.h"
+#include "TerminalText.h"
 
 #include <QObject>
 #include <QStringList>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 namespace ziduravev {
@@ -39,7 +41,7 @@ Q_SIGNALS:
 private:
     void report(const QString& line, std::FILE* stream);
     void reportOutcome(const QString& file, const ConversionOutcome& outcome);
-    void showProgress(int index, int percent);
+    void showProgress();
     void clearProgress();
 
     QString converterPath_;
@@ -49,7 +51,10 @@ private:
     bool progressShown_ = false;
     QStringList files_;
     ConversionOptions options_;
-    int failures_ = 0;
+    RunCounts counts_;
+    int jobCount_ = 0;
+    int jobsEnded_ = 0;
+    std::map<int, int> running_; // file index -> percent, -1 while unknown
     std::unique_ptr<ConversionBatch> batch_;
 };
 

@@ -6,6 +6,7 @@
 #include "ConverterLocation.h"
 #include "FileDropTarget.h"
 #include "FileListModel.h"
+#include "FolderExpansion.h"
 #include "ListMenu.h"
 #include "ProgressDelegate.h"
 #include "SponsorWindow.h"
@@ -224,7 +225,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::addDroppedFiles(const QStringList& paths) {
-    auto lastRow = fileList_->appendFiles(paths);
+    auto lastRow = fileList_->appendFiles(withFoldersExpanded(paths));
     if (paths.isEmpty())
         return;
     hint_->hide();

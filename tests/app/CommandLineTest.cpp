@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -48,6 +49,7 @@ class CommandLineTest : public QObject {
 
 private:
     QTemporaryDir media_;
+    QTemporaryDir emptyFolder_;
     const QString program_ = QStringLiteral(ZIDURAVEV_PROGRAM);
 
 private Q_SLOTS:
@@ -82,8 +84,9 @@ private Q_SLOTS:
         auto run = runZiduravev(program_, {"--", good, bad, noExtension});
         QCOMPARE(run.exitCode, 1);
         auto lines = run.out.split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.size(), 4);
         QVERIFY(lines.contains("跳过：没有扩展名  " + noExtension));
+        QCOMPARE(lines.last(), "共 3 个文件：转换完毕 1，失败 1，跳过 1");
         QVERIFY(lines.contains("转换完毕  " + good + " -> " + media_.filePath("-good.mp4")));
         QVERIFY(lines.contains("转换失败：MP4 不支持音频编码 pcm_s16le（音轨 #0:1）  " + bad));
         QVERIFY(run.err.contains("codec not currently supported in container"));
@@ -127,7 +130,7 @@ private Q_SLOTS:
 
     void nothingToConvertEndsAtOnce_data() {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("a folder") << QStringList{media_.path()};
+        QTest::newRow("a folder without videos") << QStringList{emptyFolder_.path()};
         QTest::newRow("an empty name") << QStringList{""};
         QTest::newRow("no extension") << QStringList{media_.filePath("noext")};
     }
@@ -178,6 +181,31 @@ private Q_SLOTS:
         QVERIFY(!QString::fromUtf8(process.readAllStandardError()).contains("unknown option"));
     }
 #endif
+
+    void aFolderStandsForTheVideosInside() {
+        QTemporaryDir programDirectory;
+        auto program = deployWithFake(programDirectory);
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkpath("片库.2024/season 1"));
+        for (const auto& name : {"片库.2024/ep10.mkv", "片库.2024/ep2.mkv",
+                                 "片库.2024/season 1/a.avi", "片库.2024/notes.txt"})
+            QVERIFY(writeFile(folder.filePath(QString::fromUtf8(name)), "x"));
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ZIDURAVEV_FAKE", "sleep:1");
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(program, {folder.filePath("片库.2024")});
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), 0);
+        auto lines =
+            QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.last(), "共 3 个文件：转换完毕 3");
+        for (const auto& name :
+             {"片库.2024/ep2.mp4", "片库.2024/ep10.mp4", "片库.2024/season 1/a.mp4"})
+            QVERIFY(QFile::exists(folder.filePath(QString::fromUtf8(name))));
+        QVERIFY(!QFile::exists(folder.filePath("片库.mp4")));
+    }
 
     void oneFileSkippedMakesTheRunFail() {
         if (realFfmpegPath().isEmpty())
@@ -308,6 +336,31 @@ private Q_SLOTS:
         QCOMPARE(filesIn(folder.path()), (QStringList{"a.avi", "a.mp4", "b.avi"}));
     }
 
+    // On a terminal one live line counts the files that ended and shows each running file's
+    // percent; each result line replaces it. `script` gives the program a terminal.
+    void onATerminalOneLiveLineShowsEveryRunningFile() {
+        if (QStandardPaths::findExecutable("script").isEmpty())
+            QSKIP("script(1) is not installed");
+        QTemporaryDir programDirectory;
+        auto program = deployWithFake(programDirectory);
+        QTemporaryDir folder;
+        for (const auto& name : QStringList{"a.mkv", "b.mkv", "c.mkv"})
+            QVERIFY(writeFile(folder.filePath(name), "x"));
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ZIDURAVEV_FAKE", "slow");
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(folder.path());
+        process.start("script", {"-qfec", program + " a.mkv b.mkv c.mkv", "/dev/null"});
+        QVERIFY(process.waitForFinished(60000));
+        auto screen = QString::fromUtf8(process.readAllStandardOutput());
+        QVERIFY2(screen.contains(QRegularExpression("\\[0/3\\]  a\\.mkv \\d+%  b\\.mkv \\d+%")),
+                 qPrintable(screen));
+        QVERIFY(screen.contains(QRegularExpression("\\[[12]/3\\]  c\\.mkv \\d+%")));
+        QVERIFY(screen.contains("\r\x1b[K转换完毕  a.mkv -> "));
+        QVERIFY(screen.contains("共 3 个文件：转换完毕 3"));
+    }
+
     void aSignalStopsTheConvertersAndRemovesTheirFiles_data() {
         QTest::addColumn<int>("signalNumber");
         QTest::addColumn<bool>("toTheWholeGroup"); // as a terminal's Ctrl+C does
@@ -345,6 +398,8 @@ private Q_SLOTS:
         // stopped is no failure's detail.
         auto lines =
             QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.last(), "共 3 个文件：已停止 3");
+        lines.removeLast();
         lines.sort();
         QStringList expected;
         for (const auto& file : files)

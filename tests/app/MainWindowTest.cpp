@@ -178,6 +178,23 @@ private Q_SLOTS:
         }
     }
 
+    void aDroppedFolderAddsTheVideosInside() {
+        QTemporaryDir media;
+        QVERIFY(QDir(media.path()).mkpath("片库.2024/sub"));
+        for (const auto& name : {"片库.2024/b10.mkv", "片库.2024/b9.avi", "片库.2024/sub/c.mp4",
+                                 "片库.2024/cover.jpg", "loose.txt"}) {
+            QFile file(media.filePath(QString::fromUtf8(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(dropOn(list()->viewport(),
+                       filesData({media.filePath("片库.2024"), media.filePath("loose.txt")})));
+        QCOMPARE(
+            column(FileListModel::Path),
+            (QStringList{media.filePath("片库.2024/b9.avi"), media.filePath("片库.2024/b10.mkv"),
+                         media.filePath("片库.2024/sub/c.mp4"), media.filePath("loose.txt")}));
+        QCOMPARE(column(FileListModel::Number), (QStringList{"1", "2", "3", "4"}));
+    }
+
     void converterPathPrefersTheDeployFolder() {
         QString expectedFallback = window_->converterPath();
         QVERIFY(!expectedFallback.startsWith(programDirectory_.path()) ||

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <utility>
+#include <vector>
+
+namespace ziduravev {
+
+// One file, one line: control characters in a name (a line break, an escape sequence) are
+// shown as escapes rather than sent to the terminal.
+QString printableName(const QString& name);
+
+// The live line of a run: how many files have ended of all, then each running file's name and
+// percent (-1 while unknown), e.g. "[2/5] a.mkv 45%  b.mkv ...".
+QString progressLine(int ended, int total, const std::vector<std::pair<QString, int>>& running);
+
+struct RunCounts {
+    int converted = 0;
+    int withNotes = 0;
+    int failed = 0;
+    int stopped = 0;
+    int skipped = 0;
+};
+
+// "共 5 个文件：转换完毕 3，有提示 1，失败 1": the parts that are not zero.
+QString summaryLine(const RunCounts& counts);
+
+} // namespace ziduravev

@@ -1,0 +1,111 @@
+#include "FolderContents.h"
+
+#include "Text.h"
+#include "Utf8Path.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+
+namespace ziduravev {
+namespace {
+
+// Video containers FFmpeg's demuxers read, by their usual extensions.
+constexpr std::string_view kVideoExtensions[] = {
+    "3g2",  "3gp",  "amv",  "asf", "avi",  "avs", "bik",  "divx", "dv",   "dvr-ms", "f4v",   "flv",
+    "h264", "h265", "hevc", "ivf", "m1v",  "m2t", "m2ts", "m2v",  "m4v",  "mj2",    "mjpeg", "mkv",
+    "mod",  "mov",  "mp4",  "mpe", "mpeg", "mpg", "mts",  "mxf",  "nsv",  "nut",    "ogm",   "ogv",
+    "qt",   "rm",   "rmvb", "swf", "tod",  "trp", "ts",   "vob",  "webm", "wmv",    "wtv",   "y4m"};
+
+std::string lowerAscii(std::string_view text) {
+    std::string lower(text);
+    for (auto& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isHidden(const std::filesystem::path& path) {
+    auto name = utf8FromPath(path.filename());
+    return name.starts_with('.');
+}
+
+} // namespace
+
+bool isVideoFileName(std::string_view name) {
+    auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return false;
+    auto extension = lowerAscii(name.substr(dot + 1));
+    return std::find(std::begin(kVideoExtensions), std::end(kVideoExtensions), extension) !=
+           std::end(kVideoExtensions);
+}
+
+bool naturalLess(std::string_view a, std::string_view b) {
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (isDigit(a[i]) && isDigit(b[j])) {
+            auto startA = i, startB = j;
+            while (i < a.size() && isDigit(a[i]))
+                ++i;
+            while (j < b.size() && isDigit(b[j]))
+                ++j;
+            auto numberA = a.substr(startA, i - startA);
+            auto numberB = b.substr(startB, j - startB);
+            // Leading zeros do not make a number larger.
+            while (numberA.size() > 1 && numberA.front() == '0')
+                numberA.remove_prefix(1);
+            while (numberB.size() > 1 && numberB.front() == '0')
+                numberB.remove_prefix(1);
+            if (numberA.size() != numberB.size())
+                return numberA.size() < numberB.size();
+            if (numberA != numberB)
+                return numberA < numberB;
+            continue;
+        }
+        auto ca = lowerAscii(a.substr(i, 1)).front();
+        auto cb = lowerAscii(b.substr(j, 1)).front();
+        if (ca != cb)
+            return static_cast<unsigned char>(ca) < static_cast<unsigned char>(cb);
+        ++i;
+        ++j;
+    }
+    if ((a.size() - i) != (b.size() - j))
+        return a.size() - i < b.size() - j;
+    return a < b; // equal but for case or zeros: any fixed order
+}
+
+std::vector<std::string> videosInFolder(std::string_view folder) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    std::vector<std::string> folders;
+    std::error_code error;
+    for (fs::directory_iterator entry(pathFromUtf8(folder), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const auto& path = entry->path();
+        if (isHidden(path))
+            continue;
+        std::error_code typeError;
+        if (entry->is_symlink(typeError) && entry->is_directory(typeError))
+            continue; // a link to a folder may lead back up: never followed
+        if (entry->is_directory(typeError))
+            folders.push_back(utf8FromPath(path));
+        else if (entry->is_regular_file(typeError) &&
+                 isVideoFileName(utf8FromPath(path.filename())))
+            files.push_back(utf8FromPath(path));
+    }
+    auto byName = [](const std::string& a, const std::string& b) { return naturalLess(a, b); };
+    std::sort(files.begin(), files.end(), byName);
+    std::sort(folders.begin(), folders.end(), byName);
+    for (const auto& sub : folders) {
+        auto inside = videosInFolder(sub);
+        files.insert(files.end(), inside.begin(), inside.end());
+    }
+    return files;
+}
+
+} // namespace ziduravev

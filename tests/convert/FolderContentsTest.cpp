@@ -1,0 +1,78 @@
+// A folder stands for the videos inside it, in the order a person reads names.
+#include "FolderContents.h"
+
+#include "Utf8Path.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <random>
+
+using namespace ziduravev;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(NaturalLess, ReadsRunsOfDigitsAsNumbers) {
+    std::vector<std::string> names{"ep10.mkv", "Ep2.mkv",   "ep1.mkv", "ep02b.mkv",
+                                   "a.mkv",    "ep100.mkv", "ep9.mkv"};
+    std::sort(names.begin(), names.end(), naturalLess);
+    EXPECT_EQ(names, (std::vector<std::string>{"a.mkv", "ep1.mkv", "Ep2.mkv", "ep02b.mkv",
+                                               "ep9.mkv", "ep10.mkv", "ep100.mkv"}));
+    EXPECT_FALSE(naturalLess("x", "x"));
+}
+
+TEST(IsVideoFileName, KnowsVideoContainersInAnyCase) {
+    for (auto name : {"a.mkv", "b.MP4", "c.ts", "d.m2ts", "e.WebM", "f.rmvb", "my.film.avi"})
+        EXPECT_TRUE(isVideoFileName(name)) << name;
+    for (auto name : {"notes.txt", "cover.jpg", "song.mp3", "mkv", ".mkv", "x.", "x.mkv.part"})
+        EXPECT_FALSE(isVideoFileName(name)) << name;
+}
+
+class VideosInFolder : public testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("ziduravev-folder-" + std::to_string(std::random_device()()));
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+    void touch(const std::string& relative) {
+        auto path = root_ / pathFromUtf8(relative);
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << "x";
+    }
+    std::string at(const std::string& relative) const {
+        return utf8FromPath(root_ / pathFromUtf8(relative));
+    }
+    fs::path root_;
+};
+
+TEST_F(VideosInFolder, TakesVideosOfEveryFolderAndPassesOverTheRest) {
+    touch("ep10.mkv");
+    touch("ep2.mkv");
+    touch("readme.txt");
+    touch(".hidden.mkv");
+    touch(".clip.ziduravev-12-abc-xyz/clip.mp4"); // a private folder of a run
+    touch(".git/objects.mkv");
+    touch("season 1/b.avi");
+    touch("season 1/a.avi");
+    touch("片库.2024/x.mp4");
+    fs::create_directories(root_ / "folder.mkv"); // a folder named like a file
+    touch("folder.mkv/inside.webm");
+    std::error_code noLinks; // a link that leads back up is never followed, where links exist
+    fs::create_directory_symlink(root_, root_ / "loop", noLinks);
+
+    EXPECT_EQ(videosInFolder(utf8FromPath(root_)),
+              (std::vector<std::string>{at("ep2.mkv"), at("ep10.mkv"), at("folder.mkv/inside.webm"),
+                                        at("season 1/a.avi"), at("season 1/b.avi"),
+                                        at("片库.2024/x.mp4")}));
+}
+
+TEST_F(VideosInFolder, AnEmptyOrMissingFolderHoldsNone) {
+    EXPECT_TRUE(videosInFolder(utf8FromPath(root_)).empty());
+    EXPECT_TRUE(videosInFolder(utf8FromPath(root_ / "missing")).empty());
+}
+
+} // namespace
