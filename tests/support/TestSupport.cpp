@@ -34,6 +34,23 @@ bool runFfmpeg(const QStringList& arguments) {
     return process.waitForFinished(120000) && process.exitCode() == 0;
 }
 
+// Options without spaces in their values, written as one text.
+QStringList options(const char* text) {
+    return QString::fromUtf8(text).split(' ');
+}
+
+// A test picture and `audioTracks` tones of different pitch.
+QStringList syntheticSources(int seconds, int audioTracks) {
+    auto duration = QString::number(seconds);
+    QStringList arguments{"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=" + duration};
+    for (int track = 0; track < audioTracks; ++track)
+        arguments << "-f"
+                  << "lavfi"
+                  << "-i"
+                  << QString("sine=frequency=%1:duration=%2").arg(440 + 220 * track).arg(duration);
+    return arguments;
+}
+
 bool makeMultiTrackClip(const QString& path, int seconds) {
     QTemporaryDir parts;
     auto subtitles = parts.filePath("chi.srt");
@@ -45,109 +62,38 @@ bool makeMultiTrackClip(const QString& path, int seconds) {
                              "title=Two\n") ||
         !writeFile(font, QByteArray(512, 'f')))
         return false;
-    auto duration = QString::number(seconds);
-    return runFfmpeg({"-f",
-                      "lavfi",
-                      "-i",
-                      "testsrc=size=160x120:rate=25:duration=" + duration,
-                      "-f",
-                      "lavfi",
-                      "-i",
-                      "sine=frequency=440:duration=" + duration,
-                      "-f",
-                      "lavfi",
-                      "-i",
-                      "sine=frequency=660:duration=" + duration,
-                      "-i",
-                      subtitles,
-                      "-i",
-                      chapters,
-                      "-map",
-                      "0",
-                      "-map",
-                      "1",
-                      "-map",
-                      "2",
-                      "-map",
-                      "3",
-                      "-map_chapters",
-                      "4",
-                      "-c:v",
-                      "libx264",
-                      "-preset",
-                      "ultrafast",
-                      "-c:a:0",
-                      "aac",
-                      "-c:a:1",
-                      "ac3",
-                      "-c:s",
-                      "srt",
-                      "-metadata:s:a:0",
-                      "language=eng",
-                      "-metadata:s:a:1",
-                      "language=ger",
-                      "-metadata:s:a:1",
-                      "title=Kommentar",
-                      "-metadata:s:s:0",
-                      "language=chi",
-                      "-attach",
-                      font,
-                      "-metadata:s:t",
-                      "mimetype=application/x-truetype-font",
-                      "-shortest",
-                      path}) &&
-           QFile::exists(path);
+    auto arguments = syntheticSources(seconds, 2) + QStringList{"-i", subtitles, "-i", chapters};
+    arguments << options("-map 0 -map 1 -map 2 -map 3 -map_chapters 4 -c:v libx264 -preset "
+                         "ultrafast -c:a:0 aac -c:a:1 ac3 -c:s srt -metadata:s:a:0 language=eng "
+                         "-metadata:s:a:1 language=ger -metadata:s:a:1 title=Kommentar "
+                         "-metadata:s:s:0 language=chi")
+              << "-attach" << font
+              << options("-metadata:s:t mimetype=application/x-truetype-font -shortest") << path;
+    return runFfmpeg(arguments) && QFile::exists(path);
 }
 
 } // namespace
 
 bool makeClip(const QString& path, ClipKind kind, int seconds) {
-    auto duration = QString::number(seconds);
-    QStringList arguments{"-v",
-                          "error",
-                          "-y",
-                          "-f",
-                          "lavfi",
-                          "-i",
-                          "testsrc=size=160x120:rate=25:duration=" + duration,
-                          "-f",
-                          "lavfi",
-                          "-i",
-                          "sine=frequency=440:duration=" + duration};
+    QStringList codecs;
     switch (kind) {
     case ClipKind::MkvH264Aac:
-        arguments << "-c:v"
-                  << "libx264"
-                  << "-preset"
-                  << "ultrafast"
-                  << "-c:a"
-                  << "aac";
+        codecs = options("-c:v libx264 -preset ultrafast -c:a aac");
         break;
     case ClipKind::AviMpeg4Mp3:
-        arguments << "-c:v"
-                  << "mpeg4"
-                  << "-c:a"
-                  << "libmp3lame";
+        codecs = options("-c:v mpeg4 -c:a libmp3lame");
         break;
     case ClipKind::AviMpeg4Pcm:
-        arguments << "-c:v"
-                  << "mpeg4"
-                  << "-c:a"
-                  << "pcm_s16le";
+        codecs = options("-c:v mpeg4 -c:a pcm_s16le");
         break;
     case ClipKind::WebmVp8:
-        arguments << "-c:v"
-                  << "libvpx"
-                  << "-c:a"
-                  << "libvorbis";
+        codecs = options("-c:v libvpx -c:a libvorbis");
         break;
     case ClipKind::MkvMultiTrack:
         return makeMultiTrackClip(path, seconds);
     }
-    arguments << "-shortest" << path;
-    QProcess process;
-    process.start(realFfmpegPath(), arguments);
-    return process.waitForFinished(120000) && process.exitCode() == 0 && QFile::exists(path);
+    return runFfmpeg(syntheticSources(seconds, 1) + codecs + QStringList{"-shortest", path}) &&
+           QFile::exists(path);
 }
 
 QByteArray decodedVideoMd5(const QString& path) {
