@@ -1,13 +1,18 @@
+// The command line: `ziduravev FILE...` converts without a window. Without files (or with
+// --window, or only the window system's options) it hands over to the window program beside it.
 #include "CommandLineConversion.h"
 #include "ConverterLocation.h"
-#include "MainWindow.h"
-#include "PlatformRequest.h"
 #include "ProgramArguments.h"
 #include "TerminationSignals.h"
 
-#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
 #include <cstdio>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -18,13 +23,11 @@ QStringList argumentsOf(int argc, char** argv) {
     return arguments;
 }
 
-int convertWithoutWindow(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
+int convertWithoutWindow(QCoreApplication& application) {
     auto converter = QString::fromStdString(
         ziduravev::converterPath(QCoreApplication::applicationDirPath().toStdString()));
     ziduravev::CommandLineConversion conversion(converter, stdout, stderr);
-    auto arguments = QCoreApplication::arguments().mid(1);
-    if (int status = conversion.prepare(arguments); status >= 0)
+    if (int status = conversion.prepare(QCoreApplication::arguments().mid(1)); status >= 0)
         return status;
 
     ziduravev::TerminationSignals termination;
@@ -39,27 +42,31 @@ int convertWithoutWindow(int argc, char** argv) {
     return QCoreApplication::exec();
 }
 
-int openWindow(int argc, char** argv) {
-    if (!ziduravev::displayAvailable(argumentsOf(argc, argv))) {
-        std::fputs(ziduravev::noDisplayMessage().toLocal8Bit().constData(), stderr);
-        return ziduravev::CommandLineConversion::BadUsage;
-    }
-    ziduravev::initialiseHttp(); // before any thread makes a request
-    QApplication application(argc, argv);
-    ziduravev::MainWindow window(
-        {.programDirectory = QApplication::applicationDirPath(),
-         .announcementAddress = QStringLiteral(ZIDURAVEV_ANNOUNCEMENT_ADDRESS)});
-    ziduravev::TerminationSignals termination;
-    window.closeOnTerminationSignals(termination);
-    window.show();
-    return QApplication::exec();
+// The window program takes this process's place (POSIX), so signals and the exit status are
+// the window's own; on Windows it starts on its own and this console program ends.
+int openWindow(char** argv) {
+    auto window = QDir(QCoreApplication::applicationDirPath())
+                      .filePath(QStringLiteral(ZIDURAVEV_WINDOW_PROGRAM));
+#ifdef _WIN32
+    if (QProcess::startDetached(window, QCoreApplication::arguments().mid(1)))
+        return 0;
+#else
+    auto path = QFile::encodeName(window);
+    argv[0] = path.data();
+    ::execv(path.constData(), argv);
+#endif
+    std::fprintf(stderr, "ziduravev: 无法打开窗口 cannot start the window program %s\n",
+                 window.toLocal8Bit().constData());
+    return ziduravev::CommandLineConversion::BadUsage;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     auto arguments = argumentsOf(argc, argv);
-    if (arguments.isEmpty() || ziduravev::onlyWindowSystemOptions(arguments))
-        return openWindow(argc, argv);
-    return convertWithoutWindow(argc, argv);
+    QCoreApplication application(argc, argv);
+    if (arguments.isEmpty() || arguments.first() == QStringLiteral("--window") ||
+        ziduravev::onlyWindowSystemOptions(arguments))
+        return openWindow(argv);
+    return convertWithoutWindow(application);
 }

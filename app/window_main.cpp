@@ -1,0 +1,49 @@
+// The window program: `ziduravev-window [--window FILE...]`, started by `ziduravev`.
+#include "MainWindow.h"
+#include "PlatformRequest.h"
+#include "ProgramArguments.h"
+#include "SingleWindow.h"
+#include "TerminationSignals.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int index = 1; index < argc; ++index)
+        arguments.append(QString::fromLocal8Bit(argv[index]));
+    if (!ziduravev::displayAvailable(arguments)) {
+        std::fputs(ziduravev::noDisplayMessage().toLocal8Bit().constData(), stderr);
+        return 2;
+    }
+    ziduravev::initialiseHttp();          // before any thread makes a request
+    QApplication application(argc, argv); // takes Qt's own options out of the arguments
+
+    QStringList files;
+    auto rest = QApplication::arguments().mid(1);
+    if (!rest.isEmpty() && rest.first() == QStringLiteral("--window"))
+        rest.removeFirst();
+    for (const auto& file : rest)
+        files.append(QFileInfo(file).absoluteFilePath());
+    auto name = ziduravev::SingleWindow::defaultName();
+    if (!files.isEmpty() && ziduravev::SingleWindow::handOver(name, files))
+        return 0; // the window that runs lists them
+
+    ziduravev::MainWindow window(
+        {.programDirectory = QApplication::applicationDirPath(),
+         .announcementAddress = QStringLiteral(ZIDURAVEV_ANNOUNCEMENT_ADDRESS)});
+    ziduravev::TerminationSignals termination;
+    window.closeOnTerminationSignals(termination);
+    ziduravev::SingleWindow single(name);
+    QObject::connect(&single, &ziduravev::SingleWindow::filesReceived, &window,
+                     [&window](const QStringList& handed) {
+                         window.addDroppedFiles(handed);
+                         window.raise();
+                         window.activateWindow();
+                     });
+    single.listen();
+    window.addDroppedFiles(files);
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,88 @@
+// The two ways in as a desktop uses them: the command line on its own (no display stack), and
+// "Open with" (`ziduravev --window FILE...`), which hands its files to the window that runs.
+#include "SingleWindow.h"
+#include "TestSupport.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+#include <csignal>
+
+using namespace ziduravev;
+using namespace ziduravev::test;
+
+namespace {
+
+QProcessEnvironment windowEnvironment(const QString& name) {
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("ZIDURAVEV_WINDOW_NAME", name);
+    return environment;
+}
+
+QString uniqueName() {
+    return "ziduravev-test-" + QUuid::createUuid().toString(QUuid::Id128).left(12);
+}
+
+} // namespace
+
+class OpenWithTest : public QObject {
+    Q_OBJECT
+
+private:
+    const QString program_ = QStringLiteral(ZIDURAVEV_PROGRAM);
+
+private Q_SLOTS:
+#ifdef __linux__
+    void theCommandLineNeedsNoDisplayStack() {
+        QProcess ldd;
+        ldd.start("ldd", {program_});
+        QVERIFY(ldd.waitForFinished(10000));
+        auto libraries = QString::fromUtf8(ldd.readAllStandardOutput());
+        QVERIFY(libraries.contains("libQt6Core"));
+        for (const auto& display : {"libQt6Gui", "libQt6Widgets", "libQt6Network", "libcurl",
+                                    "libX11", "libxcb", "libGL", "libEGL"})
+            QVERIFY2(!libraries.contains(QLatin1String(display)), display);
+    }
+#endif
+
+    void aSecondWindowHandsItsFilesToTheFirst() {
+        auto name = uniqueName();
+        SingleWindow first(name);
+        QVERIFY(first.listen());
+        QSignalSpy received(&first, &SingleWindow::filesReceived);
+
+        QTemporaryDir folder;
+        QProcess second;
+        second.setProcessEnvironment(windowEnvironment(name));
+        second.setWorkingDirectory(folder.path());
+        second.start(program_, {"--window", "relative.avi", "片 2.mkv"});
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_COMPARE(received.size(), 1);
+        QCOMPARE(received.first().first().toStringList(),
+                 (QStringList{folder.filePath("relative.avi"), folder.filePath("片 2.mkv")}));
+    }
+
+#ifndef _WIN32
+    void theWindowOpensWithItsFilesAndTakesLaterOnes() {
+        auto name = uniqueName();
+        QTemporaryDir folder;
+        QProcess window;
+        window.setProcessEnvironment(windowEnvironment(name));
+        window.start(program_, {"--window", folder.filePath("a.avi")});
+        QVERIFY(!window.waitForFinished(1500)); // open, not handed to anyone
+        QVERIFY(SingleWindow::handOver(name, {folder.filePath("b.avi")}));
+        ::kill(static_cast<pid_t>(window.processId()), SIGTERM);
+        QVERIFY(window.waitForFinished(10000));
+        QCOMPARE(window.exitCode(), 128 + SIGTERM);
+        // Gone with its window: nobody takes files under that name any more.
+        QVERIFY(!SingleWindow::handOver(name, {folder.filePath("c.avi")}));
+    }
+#endif
+};
+
+QTEST_MAIN(OpenWithTest)
+#include "OpenWithTest.moc"
