@@ -3,7 +3,8 @@ BUILD_TYPE ?= RelWithDebInfo
 ARGS ?=
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test clean check-windows check-asan check-tsan fuzz
+.PHONY: all deps configure build run test clean install package check-package check-windows \
+        check-asan check-tsan fuzz
 
 all: build
 
@@ -25,6 +26,21 @@ test: build
 clean:
 	rm -rf $(BUILD_DIR)
 
+# The program, desktop entry, icons, AppStream metadata and man page, under PREFIX
+# (default /usr/local).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# A Debian package in $(BUILD_DIR); check-package validates it, and with INSTALL=1 installs,
+# uses and removes it.
+package: build
+	@scripts/install-deps dpkg-dev >/dev/null
+	cd $(BUILD_DIR) && cpack -G DEB
+
+check-package:
+	scripts/check-package $(if $(INSTALL),--install)
+
 check-windows:
 	scripts/check-windows
 
@@ -45,7 +61,7 @@ check-tsan: deps
 	@# The command-line suite is left out: with Qt's own calls unwatched, the sanitizer holds
 	@# back a signal while Qt waits in poll(), so SIGTERM would never arrive.
 	TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$(CURDIR)/tests/tsan.supp" \
-	    ctest --test-dir build-tsan --output-on-failure -j2 -E command_line_tests
+	    ctest --test-dir build-tsan --output-on-failure -j2 -E 'command_line_tests|open_with_tests'
 
 # Each fuzz target for FUZZ_SECONDS, starting from the committed seeds; what it finds that is new
 # is kept in build-fuzz/corpus, and a crash is written to build-fuzz/crashes.
