@@ -112,7 +112,7 @@ void CommandLineConversion::start() {
                 showProgress();
             });
     connect(batch_.get(), &ConversionBatch::finished, this, [this] {
-        if (files_.size() + counts_.skipped > 1)
+        if (counts_.total() > 1)
             report(summaryLine(counts_), out_);
         bool allConverted = counts_.failed + counts_.stopped + counts_.skipped == 0;
         Q_EMIT finished(allConverted ? AllConverted : SomeFailed);

@@ -53,7 +53,12 @@ bool SingleWindow::handOver(const QString& name, const QStringList& files) {
 bool SingleWindow::listen() {
     if (server_->listen(name_))
         return true;
-    // Nobody took the files a moment ago: the name is left over from a window that ended.
+    // The name may be left over from a window that ended without giving it back; a window
+    // that answers keeps it.
+    QLocalSocket probe;
+    probe.connectToServer(name_);
+    if (probe.waitForConnected(kHandOverMilliseconds))
+        return false;
     QLocalServer::removeServer(name_);
     return server_->listen(name_);
 }

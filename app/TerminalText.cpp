@@ -36,8 +36,6 @@ QString progressLine(int ended, int total, const std::vector<std::pair<QString, 
 }
 
 QString summaryLine(const RunCounts& counts) {
-    int total =
-        counts.converted + counts.withNotes + counts.failed + counts.stopped + counts.skipped;
     QStringList parts;
     auto add = [&](int count, const QString& what) {
         if (count > 0)
@@ -48,7 +46,7 @@ QString summaryLine(const RunCounts& counts) {
     add(counts.failed, QStringLiteral("失败"));
     add(counts.stopped, QStringLiteral("已停止"));
     add(counts.skipped, QStringLiteral("跳过"));
-    return QStringLiteral("共 %1 个文件：").arg(total) + parts.join(QStringLiteral("，"));
+    return QStringLiteral("共 %1 个文件：").arg(counts.total()) + parts.join(QStringLiteral("，"));
 }
 
 } // namespace ziduravev

@@ -20,6 +20,8 @@ struct RunCounts {
     int failed = 0;
     int stopped = 0;
     int skipped = 0;
+
+    int total() const { return converted + withNotes + failed + stopped + skipped; }
 };
 
 // "共 5 个文件：转换完毕 3，有提示 1，失败 1": the parts that are not zero.

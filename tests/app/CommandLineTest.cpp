@@ -141,7 +141,9 @@ private Q_SLOTS:
         process.start(program_, arguments);
         QVERIFY2(process.waitForFinished(10000), "the program did not end");
         QCOMPARE(process.exitCode(), 1);
-        QVERIFY(QString::fromUtf8(process.readAllStandardOutput()).startsWith("跳过"));
+        auto out = QString::fromUtf8(process.readAllStandardOutput());
+        QVERIFY(out.startsWith("跳过"));
+        QCOMPARE(out.count('\n'), 1); // one file, one line: no summary
     }
 
     void withoutADisplayTheWindowSaysSo() {

@@ -108,17 +108,17 @@ TEST(MediaReport, ReadsTheSameInAnyPieces) {
 TEST(MediaReport, KeepsOnlyTheLastNotableLinesAndCutsLongOnes) {
     std::string output;
     for (int i = 0; i < 100; ++i)
-        output += "[mp4 @ 0x1] warning " + std::to_string(i) + "\n";
+        output.append("[mp4 @ 0x1] warning ").append(std::to_string(i)).append("\n");
     output += std::string(5000, 'x') + "\n";
     std::string wide;
     for (int i = 0; i < 500; ++i)
         wide += "视";
-    output += "a" + wide + "\n"; // 1 + 3 x 133 = 400 bytes would end inside a character
+    output.append("a").append(wide).append("\n"); // 400 bytes would end inside a character
     auto report = readMediaReport(output);
     ASSERT_EQ(report.notableLines.size(), 12u);
     EXPECT_EQ(report.notableLines.front(), "[mp4 @ 0x1] warning 90");
     EXPECT_EQ(report.notableLines[10].size(), 400u);
-    EXPECT_EQ(report.notableLines[11], "a" + wide.substr(0, 3 * 133));
+    EXPECT_EQ(report.notableLines[11], std::string("a").append(wide, 0, 3 * 133));
 }
 
 struct FailureCase {
