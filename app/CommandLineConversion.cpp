@@ -2,6 +2,7 @@
 
 #include "ConversionBatch.h"
 #include "FolderExpansion.h"
+#include "JsonResult.h"
 #include "PathRules.h"
 #include "TerminalText.h"
 
@@ -27,16 +28,17 @@ CommandLineConversion::~CommandLineConversion() = default;
 
 QString CommandLineConversion::usage() {
     return QStringLiteral(
-        "用法: ziduravev [--all-tracks] [文件...]\n"
+        "用法: ziduravev [--all-tracks] [--json] [文件...]\n"
         "\n"
         "不带参数时打开窗口。带文件时不开窗口，把每个文件的一路视频和一路音频原样（不重新编码）\n"
         "复制到同一目录下的同名 .mp4 文件，每个文件输出一行结果；没有复制的轨道列在结果下面。\n"
-        "Usage: ziduravev [--all-tracks] [FILE...]\n"
+        "Usage: ziduravev [--all-tracks] [--json] [FILE...]\n"
         "Without arguments the window opens. With files, one video and one audio track of each\n"
         "are copied without re-encoding into <same folder>/<same name>.mp4, one result line per\n"
         "file; the tracks not copied are listed below it.\n"
         "\n"
         "  --all-tracks 保留全部音轨和字幕: every track MP4 can hold, subtitles as MP4 text\n"
+        "  --json       每个文件一行 JSON one JSON object per file, for scripts\n"
         "  -h, --help   show this help\n"
         "  --           every argument after it is a file, even if it begins with '-'\n"
         "\n"
@@ -55,6 +57,9 @@ int CommandLineConversion::prepare(const QStringList& arguments) {
             return AllConverted;
         } else if (!optionsEnded && argument == QStringLiteral("--all-tracks")) {
             options_.keepAllTracks = true;
+        } else if (!optionsEnded && argument == QStringLiteral("--json")) {
+            json_ = true;
+            progressOnTerminal_ = false;
         } else if (!optionsEnded && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
             report(QStringLiteral("ziduravev: 未知选项 unknown option: ") + argument +
                        QStringLiteral("\n试试 Try 'ziduravev --help'."),
@@ -78,8 +83,7 @@ void CommandLineConversion::start() {
     for (const auto& file : named) {
         auto found = withFoldersExpanded({file});
         if (found.isEmpty()) {
-            report(QStringLiteral("跳过：文件夹里没有视频  ") + printableName(file), out_);
-            ++counts_.skipped;
+            reportSkipped(file, QStringLiteral("文件夹里没有视频"));
         }
         files_.append(found);
     }
@@ -88,8 +92,7 @@ void CommandLineConversion::start() {
     for (int index = 0; index < files_.size(); ++index) {
         auto absolute = QDir::toNativeSeparators(QFileInfo(files_[index]).absoluteFilePath());
         if (extensionOf(absolute.toStdString()).empty()) {
-            report(QStringLiteral("跳过：没有扩展名  ") + printableName(files_[index]), out_);
-            ++counts_.skipped;
+            reportSkipped(files_[index], QStringLiteral("没有扩展名"));
             continue;
         }
         jobs.push_back({static_cast<RowId>(index), absolute, QStringLiteral("mp4")});
@@ -108,11 +111,17 @@ void CommandLineConversion::start() {
             [this](RowId id, const ConversionOutcome& outcome) {
                 running_.erase(static_cast<int>(id));
                 ++jobsEnded_;
-                reportOutcome(printableName(files_[static_cast<int>(id)]), outcome);
+                if (json_) {
+                    countOutcome(outcome);
+                    report(QString::fromUtf8(jsonResult(files_[static_cast<int>(id)], outcome)),
+                           out_);
+                } else {
+                    reportOutcome(printableName(files_[static_cast<int>(id)]), outcome);
+                }
                 showProgress();
             });
     connect(batch_.get(), &ConversionBatch::finished, this, [this] {
-        if (counts_.total() > 1)
+        if (counts_.total() > 1 && !json_)
             report(summaryLine(counts_), out_);
         bool allConverted = counts_.failed + counts_.stopped + counts_.skipped == 0;
         Q_EMIT finished(allConverted ? AllConverted : SomeFailed);
@@ -120,13 +129,22 @@ void CommandLineConversion::start() {
     batch_->start(std::move(jobs), options_);
 }
 
+void CommandLineConversion::reportSkipped(const QString& file, const QString& reason) {
+    ++counts_.skipped;
+    if (json_)
+        report(QString::fromUtf8(jsonSkipped(file, reason)), out_);
+    else
+        report(QStringLiteral("跳过：") + reason + QStringLiteral("  ") + printableName(file),
+               out_);
+}
+
 void CommandLineConversion::reportOutcome(const QString& file, const ConversionOutcome& outcome) {
     auto indented = [](const QString& lines) {
         return QStringLiteral("    ") +
                QString(lines).replace(QLatin1Char('\n'), QStringLiteral("\n    "));
     };
+    countOutcome(outcome);
     if (outcome.succeeded) {
-        ++(outcome.hasNotes() ? counts_.withNotes : counts_.converted);
         report((outcome.hasNotes() ? QStringLiteral("转换完毕（有提示）  ")
                                    : QStringLiteral("转换完毕  ")) +
                    file + QStringLiteral(" -> ") +
@@ -136,7 +154,6 @@ void CommandLineConversion::reportOutcome(const QString& file, const ConversionO
             report(indented(outcome.notes.join(QLatin1Char('\n'))), out_);
         return;
     }
-    ++(outcome.stopped ? counts_.stopped : counts_.failed);
     if (outcome.stopped) {
         report(QStringLiteral("已停止  ") + file, out_);
         return;
@@ -144,6 +161,13 @@ void CommandLineConversion::reportOutcome(const QString& file, const ConversionO
     report(QStringLiteral("转换失败：") + outcome.wholeReason + QStringLiteral("  ") + file, out_);
     if (!outcome.lastLines.isEmpty())
         report(indented(outcome.lastLines), err_);
+}
+
+void CommandLineConversion::countOutcome(const ConversionOutcome& outcome) {
+    if (outcome.succeeded)
+        ++(outcome.hasNotes() ? counts_.withNotes : counts_.converted);
+    else
+        ++(outcome.stopped ? counts_.stopped : counts_.failed);
 }
 
 void CommandLineConversion::stop() {

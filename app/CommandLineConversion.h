@@ -41,6 +41,8 @@ Q_SIGNALS:
 private:
     void report(const QString& line, std::FILE* stream);
     void reportOutcome(const QString& file, const ConversionOutcome& outcome);
+    void reportSkipped(const QString& file, const QString& reason);
+    void countOutcome(const ConversionOutcome& outcome);
     void showProgress();
     void clearProgress();
 
@@ -51,6 +53,7 @@ private:
     bool progressShown_ = false;
     QStringList files_;
     ConversionOptions options_;
+    bool json_ = false;
     RunCounts counts_;
     int jobCount_ = 0;
     int jobsEnded_ = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MediaReport.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -25,6 +27,7 @@ struct ConversionOutcome {
     QString writtenPath;  // the file that now holds the result, on success
     QStringList notes;    // what the result lacks or holds changed, one a line
     QString lastLines;    // the converter's lines that matter: its errors and warnings
+    MediaReport media;    // the source's tracks and what became of each, as far as known
 
     bool hasNotes() const { return succeeded && !notes.isEmpty(); }
     static ConversionOutcome failed(const QString& reason) {

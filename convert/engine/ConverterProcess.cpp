@@ -185,6 +185,7 @@ void ConverterProcess::finish(bool normalExit, int exitCode) {
     outcome.writtenPath = target_;
     outcome.notes = fromUtf8(conversionNotes(report));
     outcome.lastLines = fromUtf8(report.notableLines).join(QLatin1Char('\n'));
+    outcome.media = std::move(report);
     finishWith(outcome);
 }
 
@@ -225,7 +226,8 @@ ConversionOutcome ConverterProcess::failureFromReport(const MediaReport& report,
 
 ConversionOutcome ConverterProcess::failureOutcome(const QString& reason) const {
     auto outcome = ConversionOutcome::failed(reason);
-    outcome.lastLines = fromUtf8(report_.report().notableLines).join(QLatin1Char('\n'));
+    outcome.media = report_.report();
+    outcome.lastLines = fromUtf8(outcome.media.notableLines).join(QLatin1Char('\n'));
     return outcome;
 }
 

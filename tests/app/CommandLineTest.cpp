@@ -3,6 +3,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -126,6 +130,43 @@ private Q_SLOTS:
         QCOMPARE(
             streamsOf(folder.filePath("multi.mp4")).filter(QRegularExpression("^(audio|subtitle)")),
             (QStringList{"audio aac eng", "audio ac3 ger", "subtitle mov_text chi"}));
+    }
+
+    void jsonGivesScriptsOneObjectPerFile() {
+        if (realFfmpegPath().isEmpty())
+            QSKIP("FFmpeg is not installed");
+        QTemporaryDir folder;
+        auto multi = folder.filePath("multi.mkv");
+        auto vp8 = folder.filePath("vp8.webm");
+        QVERIFY(makeClip(multi, ClipKind::MkvMultiTrack));
+        QVERIFY(makeClip(vp8, ClipKind::WebmVp8, 1));
+        auto run = runZiduravev(program_, {"--json", multi, vp8, folder.filePath("README")});
+        QCOMPARE(run.exitCode, 1);
+        std::map<QString, QJsonObject> results;
+        for (const auto& line : run.out.split('\n', Qt::SkipEmptyParts)) {
+            auto object = QJsonDocument::fromJson(line.toUtf8()).object();
+            QVERIFY2(!object.isEmpty(), qPrintable(line));
+            results[QFileInfo(object["source"].toString()).fileName()] = object;
+        }
+        QCOMPARE(results.size(), std::size_t(3));
+        auto converted = results["multi.mkv"];
+        QCOMPARE(converted["outcome"].toString(), "converted with notes");
+        QCOMPARE(converted["output"].toString(), folder.filePath("multi.mp4"));
+        QCOMPARE(converted["notes"].toArray().size(), 3);
+        QStringList kept, leftOut;
+        for (const auto& track : converted["kept"].toArray())
+            kept << track.toObject()["index"].toString() + " " +
+                        track.toObject()["codec"].toString();
+        for (const auto& track : converted["leftOut"].toArray())
+            leftOut << track.toObject()["index"].toString() + " " +
+                           track.toObject()["codec"].toString();
+        QCOMPARE(kept, (QStringList{"0:0 h264", "0:1 aac"}));
+        QCOMPARE(leftOut, (QStringList{"0:2 ac3", "0:3 subrip", "0:4 ttf"}));
+        QCOMPARE(converted["leftOut"].toArray()[0].toObject()["title"].toString(), "Kommentar");
+        QCOMPARE(results["vp8.webm"]["outcome"].toString(), "failed");
+        QCOMPARE(results["vp8.webm"]["reason"].toString(), "MP4 不支持视频编码 vp8（视频轨 #0:0）");
+        QVERIFY(results["vp8.webm"]["output"].isNull());
+        QCOMPARE(results["README"]["outcome"].toString(), "skipped");
     }
 
     void nothingToConvertEndsAtOnce_data() {
