@@ -3,7 +3,8 @@ BUILD_TYPE ?= RelWithDebInfo
 ARGS ?=
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test clean install package check-package check-windows \
+.PHONY: all deps configure build run test clean install package check-package translations \
+        check-windows \
         check-asan check-tsan fuzz
 
 all: build
@@ -37,6 +38,12 @@ install: build
 package: build
 	@scripts/install-deps dpkg-dev >/dev/null
 	cd $(BUILD_DIR) && cpack -G DEB
+
+# Brings translations/ziduravev_en.ts up to date with the sources' texts; fill in what is new.
+translations: deps
+	/usr/lib/qt6/bin/lupdate -source-language zh_CN -target-language en -no-obsolete \
+	    -locations none -tr-function-alias QT_TRANSLATE_NOOP+=ZIDURAVEV_TRANSLATE_NOOP \
+	    app convert -ts translations/ziduravev_en.ts
 
 check-package:
 	scripts/check-package $(if $(INSTALL),--install)

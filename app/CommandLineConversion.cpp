@@ -27,23 +27,21 @@ CommandLineConversion::CommandLineConversion(QString converterPath, std::FILE* o
 CommandLineConversion::~CommandLineConversion() = default;
 
 QString CommandLineConversion::usage() {
-    return QStringLiteral(
-        "用法: ziduravev [--all-tracks] [--json] [文件...]\n"
-        "\n"
-        "不带参数时打开窗口。带文件时不开窗口，把每个文件的一路视频和一路音频原样（不重新编码）\n"
-        "复制到同一目录下的同名 .mp4 文件，每个文件输出一行结果；没有复制的轨道列在结果下面。\n"
-        "Usage: ziduravev [--all-tracks] [--json] [FILE...]\n"
-        "Without arguments the window opens. With files, one video and one audio track of each\n"
-        "are copied without re-encoding into <same folder>/<same name>.mp4, one result line per\n"
-        "file; the tracks not copied are listed below it.\n"
-        "\n"
-        "  --all-tracks 保留全部音轨和字幕: every track MP4 can hold, subtitles as MP4 text\n"
-        "  --json       每个文件一行 JSON one JSON object per file, for scripts\n"
-        "  -h, --help   show this help\n"
-        "  --           every argument after it is a file, even if it begins with '-'\n"
-        "\n"
-        "Exit status: 0 all converted, 1 any failed or skipped, 2 bad usage;\n"
-        "130 or 143 when stopped by SIGINT or SIGTERM.\n");
+    return tr("用法: ziduravev [--all-tracks] [--json] [文件或文件夹...]\n"
+              "      ziduravev [--window [文件...]]\n"
+              "\n"
+              "带文件时不开窗口，把每个文件的一路视频和一路音频原样（不重新编码）复制到\n"
+              "同一目录下的同名 .mp4 文件，每个文件输出一行结果；没有复制的轨道列在结果下面。\n"
+              "文件夹代表其中（含子文件夹）的视频文件。不带参数时打开窗口。\n"
+              "\n"
+              "  --all-tracks  保留 MP4 能容纳的全部音轨和字幕（字幕转为 MP4 文本字幕）\n"
+              "  --json        每个文件输出一个 JSON 对象，供脚本使用\n"
+              "  --window      打开窗口并列出这些文件；窗口已打开时交给它\n"
+              "  -h, --help    显示本帮助\n"
+              "  --            其后的参数都是文件，即使以“-”开头\n"
+              "\n"
+              "退出状态：0 全部转换完毕，1 有文件失败或被跳过，2 用法错误；\n"
+              "被 SIGINT、SIGTERM 或 SIGHUP 停止时为 128 加信号编号。\n");
 }
 
 int CommandLineConversion::prepare(const QStringList& arguments) {
@@ -61,9 +59,7 @@ int CommandLineConversion::prepare(const QStringList& arguments) {
             json_ = true;
             progressOnTerminal_ = false;
         } else if (!optionsEnded && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
-            report(QStringLiteral("ziduravev: 未知选项 unknown option: ") + argument +
-                       QStringLiteral("\n试试 Try 'ziduravev --help'."),
-                   err_);
+            report(tr("ziduravev: 未知选项 %1\n试试 ziduravev --help").arg(argument), err_);
             return BadUsage;
         } else {
             files_.append(argument);
@@ -83,7 +79,7 @@ void CommandLineConversion::start() {
     for (const auto& file : named) {
         auto found = withFoldersExpanded({file});
         if (found.isEmpty()) {
-            reportSkipped(file, QStringLiteral("文件夹里没有视频"));
+            reportSkipped(file, tr("文件夹里没有视频"));
         }
         files_.append(found);
     }
@@ -92,7 +88,7 @@ void CommandLineConversion::start() {
     for (int index = 0; index < files_.size(); ++index) {
         auto absolute = QDir::toNativeSeparators(QFileInfo(files_[index]).absoluteFilePath());
         if (extensionOf(absolute.toStdString()).empty()) {
-            reportSkipped(files_[index], QStringLiteral("没有扩展名"));
+            reportSkipped(files_[index], tr("没有扩展名"));
             continue;
         }
         jobs.push_back({static_cast<RowId>(index), absolute, QStringLiteral("mp4")});
@@ -134,8 +130,7 @@ void CommandLineConversion::reportSkipped(const QString& file, const QString& re
     if (json_)
         report(QString::fromUtf8(jsonSkipped(file, reason)), out_);
     else
-        report(QStringLiteral("跳过：") + reason + QStringLiteral("  ") + printableName(file),
-               out_);
+        report(tr("跳过：%1  %2").arg(reason, printableName(file)), out_);
 }
 
 void CommandLineConversion::reportOutcome(const QString& file, const ConversionOutcome& outcome) {
@@ -145,20 +140,19 @@ void CommandLineConversion::reportOutcome(const QString& file, const ConversionO
     };
     countOutcome(outcome);
     if (outcome.succeeded) {
-        report((outcome.hasNotes() ? QStringLiteral("转换完毕（有提示）  ")
-                                   : QStringLiteral("转换完毕  ")) +
-                   file + QStringLiteral(" -> ") +
-                   printableName(QDir::toNativeSeparators(outcome.writtenPath)),
+        auto written = printableName(QDir::toNativeSeparators(outcome.writtenPath));
+        report((outcome.hasNotes() ? tr("转换完毕（有提示）  %1 -> %2") : tr("转换完毕  %1 -> %2"))
+                   .arg(file, written),
                out_);
         if (outcome.hasNotes())
             report(indented(outcome.notes.join(QLatin1Char('\n'))), out_);
         return;
     }
     if (outcome.stopped) {
-        report(QStringLiteral("已停止  ") + file, out_);
+        report(tr("已停止  %1").arg(file), out_);
         return;
     }
-    report(QStringLiteral("转换失败：") + outcome.wholeReason + QStringLiteral("  ") + file, out_);
+    report(tr("转换失败：%1  %2").arg(outcome.wholeReason, file), out_);
     if (!outcome.lastLines.isEmpty())
         report(indented(outcome.lastLines), err_);
 }

@@ -70,9 +70,8 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
 QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const QStringList titles{QStringLiteral("序号"),     QStringLiteral("文件目录"),
-                                    QStringLiteral("文件名字"), QStringLiteral("文件格式"),
-                                    QStringLiteral("转换格式"), QStringLiteral("转换进度")};
+    const QStringList titles{tr("序号"),     tr("文件目录"), tr("文件名字"),
+                             tr("文件格式"), tr("转换格式"), tr("转换进度")};
     return titles.value(section);
 }
 
@@ -180,17 +179,17 @@ QString FileListModel::progressText(const FileRow& row) {
     case RowState::Added:
         return {};
     case RowState::Waiting:
-        return QStringLiteral("等待中");
+        return tr("等待中");
     case RowState::Converting:
-        return QStringLiteral("转换中...");
+        return tr("转换中...");
     case RowState::Succeeded:
-        return QStringLiteral("转换完毕");
+        return tr("转换完毕");
     case RowState::SucceededWithNotes:
-        return QStringLiteral("转换完毕（有提示）");
+        return tr("转换完毕（有提示）");
     case RowState::Failed:
-        return QStringLiteral("转换失败：") + row.failureReason;
+        return tr("转换失败：") + row.failureReason;
     case RowState::Stopped:
-        return QStringLiteral("已停止");
+        return tr("已停止");
     }
     return {};
 }
@@ -203,14 +202,14 @@ QString FileListModel::progressTooltip(const FileRow& row) {
     switch (row.state) {
     case RowState::Succeeded:
     case RowState::SucceededWithNotes: {
-        auto text = QStringLiteral("转换结果：") + QDir::toNativeSeparators(row.outputPath);
+        auto text = tr("转换结果：") + QDir::toNativeSeparators(row.outputPath);
         return row.notes.isEmpty()
                    ? text
                    : text + QStringLiteral("\n\n") + row.notes.join(QLatin1Char('\n'));
     }
     case RowState::Failed: {
         // The whole reason, which the column may cut, and what the converter said that matters.
-        auto text = QStringLiteral("转换失败：") +
+        auto text = tr("转换失败：") +
                     (row.wholeFailureReason.isEmpty() ? row.failureReason : row.wholeFailureReason);
         return row.converterLines.isEmpty() ? text
                                             : text + QStringLiteral("\n\n") + row.converterLines;

@@ -101,13 +101,12 @@ void MainWindow::buildComponents() {
                          listPalette.color(QPalette::Active, QPalette::HighlightedText));
     list_->setPalette(listPalette);
 
-    makeButton(this, QStringLiteral("按钮_删除选中"), QStringLiteral("删除选中"),
-               {119, 359, 96, 32});
-    makeButton(this, QStringLiteral("按钮2"), QStringLiteral("清空列表"), {232, 359, 96, 32});
-    startButton_ = makeButton(this, QStringLiteral("按钮_开始转换"), QStringLiteral("无损转换"),
-                              {7, 359, 96, 32});
+    makeButton(this, QStringLiteral("按钮_删除选中"), tr("删除选中"), {119, 359, 96, 32});
+    makeButton(this, QStringLiteral("按钮2"), tr("清空列表"), {232, 359, 96, 32});
+    startButton_ =
+        makeButton(this, QStringLiteral("按钮_开始转换"), tr("无损转换"), {7, 359, 96, 32});
 
-    hint_ = new QLabel(QStringLiteral("文件直接拖进来就行了"), this);
+    hint_ = new QLabel(tr("文件直接拖进来就行了"), this);
     hint_->setObjectName(QStringLiteral("标签_提示"));
     hint_->setGeometry(96, 120, 344, 80);
     hint_->setAlignment(Qt::AlignCenter);
@@ -124,9 +123,9 @@ void MainWindow::buildComponents() {
     dropTarget_ = new FileDropTarget(this);
     dropTarget_->setObjectName(QStringLiteral("拖放对象1"));
 
-    makeButton(this, QStringLiteral("按钮1"), QStringLiteral("赞助作者"), {456, 357, 88, 57});
+    makeButton(this, QStringLiteral("按钮1"), tr("赞助作者"), {456, 357, 88, 57});
 
-    auto* note = new QLabel(QStringLiteral("注意：转换后文件与原文件在同一个目录"), this);
+    auto* note = new QLabel(tr("注意：转换后文件与原文件在同一个目录"), this);
     note->setObjectName(QStringLiteral("透明标签1"));
     note->setGeometry(8, 400, 224, 16);
     note->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -153,7 +152,7 @@ std::unique_ptr<QSettings> MainWindow::openSettings() const {
 
 // What is added to the window lives in the list's context menu; the layout stays as it is.
 void MainWindow::buildListMenu() {
-    keepAllTracks_ = new QAction(QStringLiteral("保留全部音轨和字幕"), this);
+    keepAllTracks_ = new QAction(tr("保留全部音轨和字幕"), this);
     keepAllTracks_->setObjectName(QStringLiteral("保留全部音轨和字幕"));
     keepAllTracks_->setCheckable(true);
     keepAllTracks_->setChecked(openSettings()->value(kKeepAllTracksKey, false).toBool());

@@ -16,7 +16,7 @@ namespace ziduravev {
 SponsorWindow::SponsorWindow(QWidget* owner)
     : QDialog(owner, kFixedWindowFlags), card_(sponsorCardPath()) {
     setObjectName(QStringLiteral("赞助窗口"));
-    setWindowTitle(QStringLiteral("赞助作者"));
+    setWindowTitle(tr("赞助作者"));
     setModal(true);
     fixClientSize(this, kSponsorWindowClientSize);
 }

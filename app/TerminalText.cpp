@@ -1,5 +1,6 @@
 #include "TerminalText.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace ziduravev {
@@ -37,16 +38,18 @@ QString progressLine(int ended, int total, const std::vector<std::pair<QString, 
 
 QString summaryLine(const RunCounts& counts) {
     QStringList parts;
-    auto add = [&](int count, const QString& what) {
+    auto add = [&](int count, const char* pattern) {
         if (count > 0)
-            parts << what + QStringLiteral(" ") + QString::number(count);
+            parts << QCoreApplication::translate("ziduravev::TerminalText", pattern).arg(count);
     };
-    add(counts.converted, QStringLiteral("转换完毕"));
-    add(counts.withNotes, QStringLiteral("有提示"));
-    add(counts.failed, QStringLiteral("失败"));
-    add(counts.stopped, QStringLiteral("已停止"));
-    add(counts.skipped, QStringLiteral("跳过"));
-    return QStringLiteral("共 %1 个文件：").arg(counts.total()) + parts.join(QStringLiteral("，"));
+    add(counts.converted, QT_TRANSLATE_NOOP("ziduravev::TerminalText", "转换完毕 %1"));
+    add(counts.withNotes, QT_TRANSLATE_NOOP("ziduravev::TerminalText", "有提示 %1"));
+    add(counts.failed, QT_TRANSLATE_NOOP("ziduravev::TerminalText", "失败 %1"));
+    add(counts.stopped, QT_TRANSLATE_NOOP("ziduravev::TerminalText", "已停止 %1"));
+    add(counts.skipped, QT_TRANSLATE_NOOP("ziduravev::TerminalText", "跳过 %1"));
+    return QCoreApplication::translate("ziduravev::TerminalText", "共 %1 个文件：%2")
+        .arg(QString::number(counts.total()),
+             parts.join(QCoreApplication::translate("ziduravev::TerminalText", "，")));
 }
 
 } // namespace ziduravev

@@ -4,6 +4,7 @@
 #include "ConverterLocation.h"
 #include "ProgramArguments.h"
 #include "TerminationSignals.h"
+#include "Translation.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,6 +66,7 @@ int openWindow(char** argv) {
 int main(int argc, char** argv) {
     auto arguments = argumentsOf(argc, argv);
     QCoreApplication application(argc, argv);
+    ziduravev::installTranslation(application);
     if (arguments.isEmpty() || arguments.first() == QStringLiteral("--window") ||
         ziduravev::onlyWindowSystemOptions(arguments))
         return openWindow(argv);

@@ -4,6 +4,7 @@
 #include "ProgramArguments.h"
 #include "SingleWindow.h"
 #include "TerminationSignals.h"
+#include "Translation.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     }
     ziduravev::initialiseHttp();          // before any thread makes a request
     QApplication application(argc, argv); // takes Qt's own options out of the arguments
+    ziduravev::installTranslation(application);
 
     QStringList files;
     auto rest = QApplication::arguments().mid(1);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace ziduravev {
 namespace {
@@ -32,35 +33,54 @@ std::optional<std::string> codecRefusedByMp4(const MediaReport& report) {
     return std::nullopt;
 }
 
-std::string describe(const InputStream& stream) {
-    auto text = concatTexts({kindName(stream.kind), " #", stream.index, " ", stream.codec});
+Message describe(const InputStream& stream) {
+    auto text = message("%1 #%2 %3",
+                        {kindName(stream.kind), verbatim(stream.index), verbatim(stream.codec)});
     if (!stream.language.empty() && stream.language != "und")
-        text = concatTexts({text, " ", stream.language});
+        text = message("%1 %2", {text, verbatim(stream.language)});
     if (!stream.title.empty())
-        text = concatTexts({text, " “", stream.title, "”"});
+        text = message("%1 “%2”", {text, verbatim(stream.title)});
     if (stream.coverPicture)
-        text = concatTexts({text, "（封面）"});
+        text =
+            message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "%1（封面）"), {text});
     return text;
+}
+
+Message codingName(StreamKind kind) {
+    switch (kind) {
+    case StreamKind::Video:
+        return message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "视频编码"));
+    case StreamKind::Audio:
+        return message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "音频编码"));
+    case StreamKind::Subtitle:
+        return message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "字幕编码"));
+    default:
+        return message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "编码"));
+    }
+}
+
+FailureReason reason(const char* brief, const char* whole) {
+    return FailureReason{message(brief), message(whole)};
 }
 
 } // namespace
 
-std::string kindName(StreamKind kind) {
+Message kindName(StreamKind kind) {
     switch (kind) {
     case StreamKind::Video:
-        return "视频轨";
+        return message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "视频轨"));
     case StreamKind::Audio:
-        return "音轨";
+        return message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "音轨"));
     case StreamKind::Subtitle:
-        return "字幕轨";
+        return message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "字幕轨"));
     case StreamKind::Data:
-        return "数据轨";
+        return message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "数据轨"));
     case StreamKind::Attachment:
-        return "附件";
+        return message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "附件"));
     case StreamKind::Unknown:
         break;
     }
-    return "轨道";
+    return message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "轨道"));
 }
 
 bool isTextSubtitle(std::string_view codec) {
@@ -91,67 +111,84 @@ bool mp4HoldsCodec(StreamKind kind, std::string_view codec) {
     }
 }
 
-std::vector<std::string> conversionNotes(const MediaReport& report) {
-    std::vector<std::string> notes;
+std::vector<Message> conversionNotes(const MediaReport& report) {
+    std::vector<Message> notes;
     for (const auto& stream : report.streams) {
         if (report.wasMapped(stream.index))
             continue;
         bool refused = !mp4HoldsCodec(stream.kind, stream.codec) && !stream.coverPicture;
-        notes.push_back(
-            concatTexts({refused ? "未复制（MP4 不支持）：" : "未复制：", describe(stream)}));
+        notes.push_back(message(
+            refused
+                ? ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "未复制（MP4 不支持）：%1")
+                : ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "未复制：%1"),
+            {describe(stream)}));
     }
     for (const auto& mapping : report.mappings) {
         if (mapping.convertedTo.empty())
             continue;
         if (const auto* stream = report.stream(mapping.input))
             notes.push_back(
-                concatTexts({"已转换：", describe(*stream), " → ", mapping.convertedTo}));
+                message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "已转换：%1 → %2"),
+                        {describe(*stream), verbatim(mapping.convertedTo)}));
     }
     if (report.timestampWarnings > 0)
-        notes.push_back(concatTexts({"时间戳不递增 ", std::to_string(report.timestampWarnings),
-                                     " 处，结果可能播放不正常"}));
+        notes.push_back(message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
+                                                         "时间戳不递增 %1 处，结果可能播放不正常"),
+                                {verbatim(std::to_string(report.timestampWarnings))}));
     if (report.damageWarnings > 0)
-        notes.push_back(concatTexts(
-            {"输入数据损坏 ", std::to_string(report.damageWarnings), " 处，结果可能缺帧或花屏"}));
+        notes.push_back(message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
+                                                         "输入数据损坏 %1 处，结果可能缺帧或花屏"),
+                                {verbatim(std::to_string(report.damageWarnings))}));
     return notes;
 }
 
 FailureReason refusedTrack(const InputStream& stream) {
-    std::string_view coding = "编码";
-    if (stream.kind == StreamKind::Video)
-        coding = "视频编码";
-    else if (stream.kind == StreamKind::Audio)
-        coding = "音频编码";
-    else if (stream.kind == StreamKind::Subtitle)
-        coding = "字幕编码";
-    return FailureReason{concatTexts({"不支持 ", stream.codec}),
-                         concatTexts({"MP4 不支持", coding, " ", stream.codec, "（",
-                                      kindName(stream.kind), " #", stream.index, "）"})};
+    return FailureReason{
+        message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "不支持 %1"),
+                {verbatim(stream.codec)}),
+        message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "MP4 不支持%1 %2（%3 #%4）"),
+                {codingName(stream.kind), verbatim(stream.codec), kindName(stream.kind),
+                 verbatim(stream.index)})};
 }
 
 std::optional<FailureReason> failureReason(const MediaReport& report, bool sourceIsEmpty) {
     if (anyLineHas(report, "No space left on device"))
-        return FailureReason{"磁盘已满", "磁盘已满：目标文件夹所在的磁盘没有空间了"};
+        return reason(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "磁盘已满"),
+                      ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
+                                               "磁盘已满：目标文件夹所在的磁盘没有空间了"));
     if (anyLineHas(report, "Permission denied"))
-        return FailureReason{"没有权限", "没有权限：无法读取源文件或写入目标文件夹"};
+        return reason(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "没有权限"),
+                      ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
+                                               "没有权限：无法读取源文件或写入目标文件夹"));
     if (anyLineHas(report, "No such file or directory"))
-        return FailureReason{"文件不存在", "文件不存在：源文件已被移动或删除"};
+        return reason(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "文件不存在"),
+                      ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
+                                               "文件不存在：源文件已被移动或删除"));
     if (anyLineHas(report, "Input/output error"))
-        return FailureReason{"输入输出错误", "输入输出错误：读写磁盘时出错"};
+        return reason(
+            ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "输入输出错误"),
+            ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "输入输出错误：读写磁盘时出错"));
     if (auto codec = codecRefusedByMp4(report)) {
         auto named = std::find_if(report.streams.begin(), report.streams.end(),
                                   [&](const InputStream& s) { return s.codec == *codec; });
         if (named != report.streams.end())
             return refusedTrack(*named);
-        return FailureReason{concatTexts({"不支持 ", *codec}),
-                             concatTexts({"MP4 不支持编码 ", *codec})};
+        return FailureReason{
+            message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "不支持 %1"),
+                    {verbatim(*codec)}),
+            message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "MP4 不支持编码 %1"),
+                    {verbatim(*codec)})};
     }
     if (sourceIsEmpty)
-        return FailureReason{"空文件", "空文件：源文件是 0 字节"};
+        return reason(
+            ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "空文件"),
+            ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "空文件：源文件是 0 字节"));
     if (!report.mappingSeen &&
         (anyLineHas(report, "Invalid data found when processing input") ||
          anyLineHas(report, "moov atom not found") || anyLineHas(report, "EBML header parsing")))
-        return FailureReason{"无法识别", "无法识别：不是视频文件，或文件已损坏"};
+        return reason(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "无法识别"),
+                      ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
+                                               "无法识别：不是视频文件，或文件已损坏"));
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 // what a finished conversion left out or changed, and why a failed one failed.
 
 #include "MediaReport.h"
+#include "Message.h"
 
 #include <optional>
 #include <string>
@@ -12,19 +13,19 @@
 namespace ziduravev {
 
 // "视频轨", "音轨", "字幕轨", "数据轨", "附件".
-std::string kindName(StreamKind kind);
+Message kindName(StreamKind kind);
 
 // Whether MP4 holds the codec as it is (for subtitles: after conversion to MP4 text).
 bool mp4HoldsCodec(StreamKind kind, std::string_view codec);
 bool isTextSubtitle(std::string_view codec);
 
-// One line per note: every input track not copied, every track converted on the way, and the
+// One note per line: every input track not copied, every track converted on the way, and the
 // warnings about damaged input, counted. None when the result holds the whole source.
-std::vector<std::string> conversionNotes(const MediaReport& report);
+std::vector<Message> conversionNotes(const MediaReport& report);
 
 struct FailureReason {
-    std::string brief; // fits the progress column
-    std::string whole; // the tooltip's first line
+    Message brief; // fits the progress column
+    Message whole; // the tooltip's first line
 };
 
 // A track MP4 cannot hold, as the reason nothing could be converted.

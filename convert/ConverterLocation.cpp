@@ -85,18 +85,18 @@ std::string converterPath(std::string_view programDirectory) {
 
 namespace ziduravev {
 
-std::string converterMissingHelp(std::string_view expectedPath, PathStyle style) {
-    auto where = std::string(directoryOf(expectedPath, style));
+Message converterMissingHelp(std::string_view expectedPath, PathStyle style) {
+    auto path = verbatim(expectedPath);
+    auto where = verbatim(directoryOf(expectedPath, style));
     if (style == PathStyle::Windows)
-        return concatTexts({expectedPath, " 不存在。请把 ffmpeg.exe 放到 ", where, " 下。\n",
-                            "The converter ", expectedPath, " does not exist: put ffmpeg.exe into ",
-                            where, "."});
-    return concatTexts({expectedPath, " 不存在，PATH 中也找不到 ffmpeg。请安装 FFmpeg",
-                        "（Debian/Ubuntu：sudo apt install ffmpeg），或把 ffmpeg 放到 ", where,
-                        " 下。\n", "No converter: neither ", expectedPath,
-                        " nor an ffmpeg on PATH exists. Install FFmpeg (Debian/Ubuntu: sudo apt "
-                        "install ffmpeg) or put ffmpeg into ",
-                        where, "."});
+        return message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
+                                                "%1 不存在。请把 ffmpeg.exe 放到 %2 下。"),
+                       {path, where});
+    return message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
+                                            "%1 不存在，PATH 中也找不到 ffmpeg。请安装 FFmpeg"
+                                            "（Debian/Ubuntu：sudo apt install ffmpeg），"
+                                            "或把 ffmpeg 放到 %2 下。"),
+                   {path, where});
 }
 
 } // namespace ziduravev

@@ -4,6 +4,7 @@
 // operating system, "ffmpeg.exe" on Windows); when that file is missing, the "ffmpeg" found on
 // the search path, for users whose FFmpeg comes from their distribution.
 
+#include "Message.h"
 #include "PathRules.h"
 
 #include <string>
@@ -27,6 +28,6 @@ std::string converterPath(std::string_view programDirectory);
 
 // What a user reads when the converter at `expectedPath` is missing: where it was looked for
 // and how to get one.
-std::string converterMissingHelp(std::string_view expectedPath, PathStyle style = kNativePathStyle);
+Message converterMissingHelp(std::string_view expectedPath, PathStyle style = kNativePathStyle);
 
 } // namespace ziduravev

@@ -2,6 +2,7 @@
 
 #include "MediaReport.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -37,7 +38,7 @@ struct ConversionOutcome {
         return outcome;
     }
     static ConversionOutcome stoppedOutcome() {
-        auto outcome = failed(QStringLiteral("已停止"));
+        auto outcome = failed(QCoreApplication::translate("ziduravev::failure", "已停止"));
         outcome.stopped = true;
         return outcome;
     }
@@ -45,14 +46,26 @@ struct ConversionOutcome {
 
 // Short reasons shown after "转换失败：", short enough for the progress column.
 namespace failure {
-inline const QString converterMissing = QStringLiteral("缺少转换器");
-inline const QString cannotStart = QStringLiteral("无法启动");
-inline const QString crashed = QStringLiteral("转换器崩溃");
-inline const QString noOutput = QStringLiteral("未生成文件");
-inline const QString cannotWriteFolder = QStringLiteral("目录不可写");
-inline const QString cannotReplaceTarget = QStringLiteral("无法替换目标");
+inline QString converterMissing() {
+    return QCoreApplication::translate("ziduravev::failure", "缺少转换器");
+}
+inline QString cannotStart() {
+    return QCoreApplication::translate("ziduravev::failure", "无法启动");
+}
+inline QString crashed() {
+    return QCoreApplication::translate("ziduravev::failure", "转换器崩溃");
+}
+inline QString noOutput() {
+    return QCoreApplication::translate("ziduravev::failure", "未生成文件");
+}
+inline QString cannotWriteFolder() {
+    return QCoreApplication::translate("ziduravev::failure", "目录不可写");
+}
+inline QString cannotReplaceTarget() {
+    return QCoreApplication::translate("ziduravev::failure", "无法替换目标");
+}
 inline QString exitCode(int code) {
-    return QStringLiteral("退出码 %1").arg(code);
+    return QCoreApplication::translate("ziduravev::failure", "退出码 %1").arg(code);
 }
 } // namespace failure
 

@@ -8,6 +8,7 @@
 #include "PrivateFolders.h"
 #include "SafeOutput.h"
 #include "TrackSelection.h"
+#include "TranslatedMessage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,10 +19,6 @@ namespace {
 
 // How long a stopped converter may take to go before the program stops waiting for it.
 constexpr int kStopWaitMilliseconds = 3000;
-
-QString fromUtf8(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QStringList fromUtf8(const std::vector<std::string>& lines) {
     QStringList converted;
@@ -48,7 +45,7 @@ ConverterProcess::ConverterProcess(QString converterPath, QString sourcePath, QS
         &process_, &QProcess::errorOccurred, this,
         [this](QProcess::ProcessError error) {
             if (error == QProcess::FailedToStart)
-                finishWith(failureOutcome(failure::cannotStart));
+                finishWith(failureOutcome(failure::cannotStart()));
         },
         Qt::QueuedConnection);
 }
@@ -71,15 +68,15 @@ void ConverterProcess::start() {
         });
     };
     if (!QFileInfo::exists(converterPath_)) {
-        failLater(failure::converterMissing,
-                  QString::fromStdString(converterMissingHelp(converterPath_.toStdString())));
+        failLater(failure::converterMissing(),
+                  translated(converterMissingHelp(converterPath_.toStdString())));
         return;
     }
     target_ = targetBeside(sourcePath_, target_);
     removeAbandonedPrivateFolders(QFileInfo(target_).path());
     temporary_ = std::make_unique<TemporaryOutput>(target_);
     if (!temporary_->isReserved()) {
-        failLater(failure::cannotWriteFolder, QString());
+        failLater(failure::cannotWriteFolder(), QString());
         return;
     }
 
@@ -161,7 +158,7 @@ void ConverterProcess::finish(bool normalExit, int exitCode) {
         return;
     }
     if (!normalExit) {
-        finishWith(failureOutcome(failure::crashed));
+        finishWith(failureOutcome(failure::crashed()));
         return;
     }
     if (phase_ == Phase::FirstLook) {
@@ -173,17 +170,18 @@ void ConverterProcess::finish(bool normalExit, int exitCode) {
         return;
     }
     if (temporary_->size() <= 0) {
-        finishWith(failureOutcome(failure::noOutput));
+        finishWith(failureOutcome(failure::noOutput()));
         return;
     }
     if (!temporary_->commitTo(target_)) {
-        finishWith(failureOutcome(failure::cannotReplaceTarget));
+        finishWith(failureOutcome(failure::cannotReplaceTarget()));
         return;
     }
     ConversionOutcome outcome;
     outcome.succeeded = true;
     outcome.writtenPath = target_;
-    outcome.notes = fromUtf8(conversionNotes(report));
+    for (const auto& note : conversionNotes(report))
+        outcome.notes.append(translated(note));
     outcome.lastLines = fromUtf8(report.notableLines).join(QLatin1Char('\n'));
     outcome.media = std::move(report);
     finishWith(outcome);
@@ -198,8 +196,8 @@ void ConverterProcess::convertEveryTrack(const MediaReport& firstLook) {
             return;
         }
         auto reason = refusedTrack(*blockingTrack(firstLook));
-        auto outcome = failureOutcome(fromUtf8(reason.brief));
-        outcome.wholeReason = fromUtf8(reason.whole);
+        auto outcome = failureOutcome(translated(reason.brief));
+        outcome.wholeReason = translated(reason.whole);
         finishWith(outcome);
         return;
     }
@@ -218,8 +216,8 @@ ConversionOutcome ConverterProcess::failureFromReport(const MediaReport& report,
     auto outcome = failureOutcome(failure::exitCode(exitCode));
     bool sourceIsEmpty = QFileInfo(sourcePath_).isFile() && QFileInfo(sourcePath_).size() == 0;
     if (auto reason = failureReason(report, sourceIsEmpty)) {
-        outcome.reason = fromUtf8(reason->brief);
-        outcome.wholeReason = fromUtf8(reason->whole);
+        outcome.reason = translated(reason->brief);
+        outcome.wholeReason = translated(reason->whole);
     }
     return outcome;
 }

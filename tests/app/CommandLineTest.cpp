@@ -61,9 +61,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("says");
-        QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: ziduravev";
-        QTest::newRow("unknown option") << QStringList{"--fast", "a.avi"} << 2 << "--fast";
-        QTest::newRow("no file") << QStringList{"--"} << 2 << "Usage: ziduravev";
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "用法: ziduravev";
+        QTest::newRow("unknown option") << QStringList{"--fast", "a.avi"} << 2 << "未知选项 --fast";
+        QTest::newRow("no file") << QStringList{"--"} << 2 << "用法: ziduravev";
     }
 
     void usageErrorsAndHelp() {
@@ -185,6 +185,54 @@ private Q_SLOTS:
         auto out = QString::fromUtf8(process.readAllStandardOutput());
         QVERIFY(out.startsWith("跳过"));
         QCOMPARE(out.count('\n'), 1); // one file, one line: no summary
+    }
+
+    // The same program for everyone; only its words follow the user's languages.
+    void speaksTheUsersLanguage_data() {
+        QTest::addColumn<QString>("language"); // LANGUAGE, or none
+        QTest::addColumn<QString>("lang");     // LANG
+        QTest::addColumn<QString>("failed");
+        QTest::addColumn<QString>("usage");
+        const QString english = "Failed: exit code 1  ", chinese = "转换失败：退出码 1  ";
+        QTest::newRow("LANG=C") << ""
+                                << "C" << english << "Usage: ziduravev";
+        QTest::newRow("LANG=en_US") << ""
+                                    << "en_US.UTF-8" << english << "Usage: ziduravev";
+        QTest::newRow("LANG=de_DE") << ""
+                                    << "de_DE.UTF-8" << english << "Usage: ziduravev";
+        QTest::newRow("LANG=zh_CN") << ""
+                                    << "zh_CN.UTF-8" << chinese << "用法: ziduravev";
+        QTest::newRow("LANGUAGE=zh_CN:en") << "zh_CN:en"
+                                           << "C" << chinese << "用法: ziduravev";
+        QTest::newRow("LANGUAGE=en beats LANG") << "en"
+                                                << "zh_CN.UTF-8" << english << "Usage: ziduravev";
+    }
+
+    void speaksTheUsersLanguage() {
+        QFETCH(QString, language);
+        QFETCH(QString, lang);
+        QFETCH(QString, failed);
+        QFETCH(QString, usage);
+        QTemporaryDir programDirectory;
+        auto program = deployWithFake(programDirectory);
+        QTemporaryDir folder;
+        QVERIFY(writeFile(folder.filePath("a.avi"), "x"));
+        auto environment = QProcessEnvironment::systemEnvironment();
+        for (const auto& name : QStringList{"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+            environment.remove(name);
+        if (!language.isEmpty())
+            environment.insert("LANGUAGE", language);
+        environment.insert("LANG", lang);
+        environment.insert("ZIDURAVEV_FAKE", "exit:1");
+        auto run = [&](const QStringList& arguments) {
+            QProcess process;
+            process.setProcessEnvironment(environment);
+            process.start(program, arguments);
+            process.waitForFinished(10000);
+            return QString::fromUtf8(process.readAllStandardOutput());
+        };
+        QCOMPARE(run({folder.filePath("a.avi")}), failed + folder.filePath("a.avi") + "\n");
+        QVERIFY(run({"--help"}).startsWith(usage));
     }
 
     void withoutADisplayTheWindowSaysSo() {

@@ -56,12 +56,13 @@ TEST_F(ConverterPathTest, FallsBackToTheSearchPathThenToTheDeployedName) {
 #endif
 
 TEST(ConverterMissingHelp, SaysWhereItLookedAndWhatToInstall) {
-    auto posix = converterMissingHelp("/opt/z/deploy/64/ffmpeg", PathStyle::Posix);
-    EXPECT_TRUE(posix.starts_with("/opt/z/deploy/64/ffmpeg 不存在，PATH 中也找不到 ffmpeg"));
-    EXPECT_NE(posix.find("sudo apt install ffmpeg"), std::string::npos);
-    EXPECT_NE(posix.find("put ffmpeg into /opt/z/deploy/64/."), std::string::npos);
+    auto posix = render(converterMissingHelp("/opt/z/deploy/64/ffmpeg", PathStyle::Posix));
+    EXPECT_EQ(posix, "/opt/z/deploy/64/ffmpeg 不存在，PATH 中也找不到 ffmpeg。请安装 FFmpeg"
+                     "（Debian/Ubuntu：sudo apt install ffmpeg），或把 ffmpeg 放到 "
+                     "/opt/z/deploy/64/ 下。");
 
-    auto windows = converterMissingHelp("C:\\z\\deploy\\64\\ffmpeg.exe", PathStyle::Windows);
+    auto windows =
+        render(converterMissingHelp("C:\\z\\deploy\\64\\ffmpeg.exe", PathStyle::Windows));
     EXPECT_NE(windows.find("请把 ffmpeg.exe 放到 C:\\z\\deploy\\64\\ 下"), std::string::npos);
     EXPECT_EQ(windows.find("apt"), std::string::npos);
 }

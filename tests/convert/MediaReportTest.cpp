@@ -21,6 +21,14 @@ std::string recorded(const std::string& name) {
     return text.str();
 }
 
+// The notes as a user under a Chinese locale reads them.
+std::vector<std::string> notesOf(const MediaReport& report) {
+    std::vector<std::string> lines;
+    for (const auto& note : conversionNotes(report))
+        lines.push_back(render(note));
+    return lines;
+}
+
 struct StreamRow {
     std::string index;
     StreamKind kind;
@@ -56,7 +64,7 @@ TEST(MediaReport, ListsEveryStreamAndWhatWasCopied) {
     EXPECT_TRUE(report.mappings[1].convertedTo.empty());
     EXPECT_TRUE(report.notableLines.empty()); // no banner, no progress, no stream lists
 
-    EXPECT_EQ(conversionNotes(report),
+    EXPECT_EQ(notesOf(report),
               (std::vector<std::string>{
                   "未复制：音轨 #0:2 ac3 ger “Kommentar”", "未复制：字幕轨 #0:3 subrip chi",
                   "未复制：字幕轨 #0:4 ass “Songs & signs”",
@@ -70,7 +78,7 @@ TEST(MediaReport, ReadsStreamIdsInBracketsAndLaterVersionsWarnings) {
                            {"0:2", StreamKind::Data, "none", "eng", ""}});
     EXPECT_FALSE(report.hasChapters);
     EXPECT_EQ(report.timestampWarnings, 2);
-    EXPECT_EQ(conversionNotes(report),
+    EXPECT_EQ(notesOf(report),
               (std::vector<std::string>{"未复制（MP4 不支持）：数据轨 #0:2 none eng",
                                         "时间戳不递增 2 处，结果可能播放不正常"}));
 }
@@ -80,9 +88,8 @@ TEST(MediaReport, CountsDamagedInputOnceEach) {
     EXPECT_EQ(report.streams.size(), 2u);
     EXPECT_EQ(report.timestampWarnings, 2); // "out of order" while probing, one while writing
     EXPECT_EQ(report.damageWarnings, 4);
-    EXPECT_EQ(conversionNotes(report),
-              (std::vector<std::string>{"时间戳不递增 2 处，结果可能播放不正常",
-                                        "输入数据损坏 4 处，结果可能缺帧或花屏"}));
+    EXPECT_EQ(notesOf(report), (std::vector<std::string>{"时间戳不递增 2 处，结果可能播放不正常",
+                                                         "输入数据损坏 4 处，结果可能缺帧或花屏"}));
 }
 
 TEST(MediaReport, AConvertedTrackIsNoted) {
@@ -90,7 +97,7 @@ TEST(MediaReport, AConvertedTrackIsNoted) {
     report.streams = {{"0:0", StreamKind::Video, "h264", "", "", false},
                       {"0:1", StreamKind::Subtitle, "subrip", "chi", "", false}};
     report.mappings = {{"0:0", ""}, {"0:1", "mov_text"}};
-    EXPECT_EQ(conversionNotes(report),
+    EXPECT_EQ(notesOf(report),
               std::vector<std::string>{"已转换：字幕轨 #0:1 subrip chi → mov_text"});
 }
 
@@ -101,7 +108,7 @@ TEST(MediaReport, ReadsTheSameInAnyPieces) {
         reader.feed(std::string_view(output).substr(at, 7));
     auto pieces = reader.report();
     auto whole = readMediaReport(output);
-    EXPECT_EQ(conversionNotes(pieces), conversionNotes(whole));
+    EXPECT_EQ(notesOf(pieces), notesOf(whole));
     EXPECT_EQ(pieces.streams.size(), whole.streams.size());
 }
 
@@ -139,8 +146,8 @@ TEST_P(FailureReasonTest, SaysWhyInWords) {
     const auto& c = GetParam();
     auto reason = failureReason(readMediaReport(c.output), c.sourceIsEmpty);
     ASSERT_TRUE(reason);
-    EXPECT_EQ(reason->brief, c.brief);
-    EXPECT_EQ(reason->whole, c.whole);
+    EXPECT_EQ(render(reason->brief), c.brief);
+    EXPECT_EQ(render(reason->whole), c.whole);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,6 +181,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FailureReason, NoneWhenTheConverterDidNotSayWhy) {
     EXPECT_FALSE(failureReason(readMediaReport(recorded("5.1-multi")), false));
     EXPECT_FALSE(failureReason(readMediaReport("Conversion failed!\n"), false));
+}
+
+TEST(Message, TranslatesEveryPatternAndFillsItsNumbersOnce) {
+    auto note =
+        message("未复制：%1", {message("%1 #%2 %3 “%4”", {message("音轨"), verbatim("0:2"),
+                                                          verbatim("ac3"), verbatim("%1")})});
+    EXPECT_EQ(render(note), "未复制：音轨 #0:2 ac3 “%1”");
+    auto english = [](const char* pattern) -> std::string {
+        std::string_view source(pattern);
+        return source == "未复制：%1" ? "Not copied: %1" : source == "音轨" ? "audio" : pattern;
+    };
+    EXPECT_EQ(render(note, english), "Not copied: audio #0:2 ac3 “%1”");
 }
 
 TEST(Mp4HoldsCodec, KnowsWhatTheMuxerTakesAsItIs) {

@@ -1,0 +1,34 @@
+#pragma once
+
+// Text for a user, still to be put in the user's language: a pattern written in Chinese with
+// %1, %2, ... (also the key of its translation) and the messages that fill them. The pure rules
+// build messages; the program translates them where Qt is at hand.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Marks a pattern for the translation tools (lupdate reads it as QT_TRANSLATE_NOOP).
+#define ZIDURAVEV_TRANSLATE_NOOP(context, text) text
+
+namespace ziduravev {
+
+inline constexpr const char* kMessageContext = "ziduravev::ConversionNotes";
+
+struct Message {
+    const char* pattern = nullptr; // none: `text` is shown as it stands (a codec, an index)
+    std::string text;
+    std::vector<Message> arguments;
+};
+
+Message verbatim(std::string_view text);
+Message message(const char* pattern, std::vector<Message> arguments = {});
+
+using Translate = std::function<std::string(const char* pattern)>;
+
+// The message with each pattern translated (by default: as written) and its %N filled, in one
+// pass, so an argument that itself holds "%1" stays as it is.
+std::string render(const Message& message, const Translate& translate = {});
+
+} // namespace ziduravev

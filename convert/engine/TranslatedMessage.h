@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Message.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+namespace ziduravev {
+
+// A message in the user's language.
+inline QString translated(const Message& text) {
+    return QString::fromStdString(render(text, [](const char* pattern) {
+        return QCoreApplication::translate(kMessageContext, pattern).toStdString();
+    }));
+}
+
+} // namespace ziduravev

@@ -1,0 +1,121 @@
+// The window for a user whose language is not Chinese: every text in English, and every text
+// fits its component at the fixed layout. With ZIDURAVEV_SCREENSHOTS set it keeps a picture.
+#include "FileListModel.h"
+#include "GuiTestSupport.h"
+#include "MainWindow.h"
+#include "TestSupport.h"
+#include "Translation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+
+using namespace ziduravev;
+using namespace ziduravev::test;
+
+class EnglishWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTranslator english_;
+    QTemporaryDir programDirectory_;
+    QTemporaryDir media_;
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(english_.load(QStringLiteral(":/i18n/ziduravev_en.qm")));
+        QCoreApplication::installTranslator(&english_);
+    }
+    void cleanupTestCase() { QCoreApplication::removeTranslator(&english_); }
+
+    void choosesChineseOnlyWhenTheUserPrefersIt_data() {
+        QTest::addColumn<QStringList>("languages");
+        QTest::addColumn<bool>("chinese");
+        QTest::newRow("zh-CN") << QStringList{"zh-CN", "en"} << true;
+        QTest::newRow("zh-TW") << QStringList{"zh-TW"} << true;
+        QTest::newRow("en first") << QStringList{"en-GB", "zh-CN"} << false;
+        QTest::newRow("de") << QStringList{"de-DE"} << false;
+        QTest::newRow("C") << QStringList{"C"} << false;
+        QTest::newRow("none") << QStringList{} << false;
+    }
+
+    void choosesChineseOnlyWhenTheUserPrefersIt() {
+        QFETCH(QStringList, languages);
+        QFETCH(bool, chinese);
+        QCOMPARE(prefersChinese(languages), chinese);
+    }
+
+    void everyTextIsEnglishAndFits() {
+        QVERIFY(QDir().mkpath(programDirectory_.filePath("deploy/64")));
+        QVERIFY(QFile::copy(fakeConverterPath(), programDirectory_.filePath("deploy/64/ffmpeg")));
+        MainWindow window({.programDirectory = programDirectory_.path()});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The title is the product's name in every language.
+        QCOMPARE(window.windowTitle(), QStringLiteral("橙舟工坊免费系列 --- ziduravev"));
+
+        const QList<QPair<QString, QString>> components{
+            {"按钮_开始转换", "Convert"},     {"按钮_删除选中", "Remove"},
+            {"按钮2", "Clear list"},          {"按钮1", "Sponsor"},
+            {"标签_提示", "Drop files here"}, {"透明标签1", "Note: results go beside the sources"}};
+        for (const auto& [name, text] : components) {
+            auto* widget = window.findChild<QWidget*>(name);
+            QVERIFY2(widget, qPrintable(name));
+            auto shown = widget->property("text").toString();
+            QCOMPARE(shown, text);
+            auto room =
+                widget->contentsRect().width() - (qobject_cast<QPushButton*>(widget) ? 8 : 0);
+            QVERIFY2(widget->fontMetrics().horizontalAdvance(shown) <= room,
+                     qPrintable(name + ": " + shown));
+        }
+
+        auto* list = window.findChild<QTableView*>(QStringLiteral("超级列表框1"));
+        QStringList titles;
+        for (int column = 0; column < FileListModel::ColumnCount; ++column) {
+            auto title = list->model()->headerData(column, Qt::Horizontal).toString();
+            titles << title;
+            if (column != FileListModel::Path) // a column of width 0
+                QVERIFY2(list->horizontalHeader()->fontMetrics().horizontalAdvance(title) + 8 <=
+                             list->columnWidth(column),
+                         qPrintable(title));
+        }
+        QCOMPARE(titles, (QStringList{"No.", "Path", "Name", "Format", "Target", "Progress"}));
+
+        // Every state of the progress column fits it; a failure says why in English.
+        qputenv("ZIDURAVEV_FAKE", "exit:1");
+        QStringList sources;
+        for (const auto& name : QStringList{"a.avi", "b.avi", "c.avi"}) {
+            sources << media_.filePath(name);
+            QVERIFY(writeFile(sources.last(), "x"));
+        }
+        QVERIFY(dropOn(list->viewport(), filesData(sources)));
+        auto* start = window.findChild<QPushButton*>(QStringLiteral("按钮_开始转换"));
+        QTest::mouseClick(start, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 30000);
+        auto progress = list->model()->index(0, FileListModel::Progress);
+        QCOMPARE(progress.data().toString(), QStringLiteral("Failed: exit code 1"));
+        QVERIFY(progress.data(Qt::ToolTipRole).toString().startsWith("Failed: exit code 1\n\n"));
+        const auto room = list->columnWidth(FileListModel::Progress) - 8;
+        for (RowState state : {RowState::Waiting, RowState::Converting, RowState::Succeeded,
+                               RowState::SucceededWithNotes, RowState::Stopped}) {
+            FileRow row;
+            row.state = state;
+            auto text = FileListModel::progressText(row);
+            QVERIFY2(!text.isEmpty() && list->fontMetrics().horizontalAdvance(text) <= room,
+                     qPrintable(text));
+        }
+
+        auto folder = qEnvironmentVariable("ZIDURAVEV_SCREENSHOTS");
+        if (!folder.isEmpty())
+            QVERIFY(window.grab().save(QDir(folder).filePath("english.png")));
+    }
+};
+
+QTEST_MAIN(EnglishWindowTest)
+#include "EnglishWindowTest.moc"

@@ -1,0 +1,393 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>ziduravev::CommandLineConversion</name>
+    <message>
+        <source>用法: ziduravev [--all-tracks] [--json] [文件或文件夹...]
+      ziduravev [--window [文件...]]
+
+带文件时不开窗口，把每个文件的一路视频和一路音频原样（不重新编码）复制到
+同一目录下的同名 .mp4 文件，每个文件输出一行结果；没有复制的轨道列在结果下面。
+文件夹代表其中（含子文件夹）的视频文件。不带参数时打开窗口。
+
+  --all-tracks  保留 MP4 能容纳的全部音轨和字幕（字幕转为 MP4 文本字幕）
+  --json        每个文件输出一个 JSON 对象，供脚本使用
+  --window      打开窗口并列出这些文件；窗口已打开时交给它
+  -h, --help    显示本帮助
+  --            其后的参数都是文件，即使以“-”开头
+
+退出状态：0 全部转换完毕，1 有文件失败或被跳过，2 用法错误；
+被 SIGINT、SIGTERM 或 SIGHUP 停止时为 128 加信号编号。
+</source>
+        <translation>Usage: ziduravev [--all-tracks] [--json] [FILE or FOLDER...]
+       ziduravev [--window [FILE...]]
+
+With files, no window opens: one video and one audio track of each file are copied
+without re-encoding into &lt;same folder&gt;/&lt;same name&gt;.mp4, one result line per file; the
+tracks not copied are listed below it. A folder stands for the video files in it and its
+sub-folders. Without arguments the window opens.
+
+  --all-tracks  keep every audio track and subtitle MP4 can hold (subtitles as MP4 text)
+  --json        one JSON object per file, for scripts
+  --window      open the window with the files listed; hand them to it when it is open
+  -h, --help    show this help
+  --            every argument after it is a file, even if it begins with &apos;-&apos;
+
+Exit status: 0 all converted, 1 any failed or skipped, 2 bad usage;
+128 + the signal&apos;s number when stopped by SIGINT, SIGTERM or SIGHUP.
+</translation>
+    </message>
+    <message>
+        <source>ziduravev: 未知选项 %1
+试试 ziduravev --help</source>
+        <translation>ziduravev: unknown option %1
+Try ziduravev --help</translation>
+    </message>
+    <message>
+        <source>文件夹里没有视频</source>
+        <translation>no videos in the folder</translation>
+    </message>
+    <message>
+        <source>没有扩展名</source>
+        <translation>no extension</translation>
+    </message>
+    <message>
+        <source>跳过：%1  %2</source>
+        <translation>Skipped: %1  %2</translation>
+    </message>
+    <message>
+        <source>转换完毕（有提示）  %1 -&gt; %2</source>
+        <translation>Done with notes  %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>转换完毕  %1 -&gt; %2</source>
+        <translation>Done  %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>已停止  %1</source>
+        <translation>Stopped  %1</translation>
+    </message>
+    <message>
+        <source>转换失败：%1  %2</source>
+        <translation>Failed: %1  %2</translation>
+    </message>
+</context>
+<context>
+    <name>ziduravev::ConversionNotes</name>
+    <message>
+        <source>%1（封面）</source>
+        <translation>%1 (cover)</translation>
+    </message>
+    <message>
+        <source>视频编码</source>
+        <translation>video codec</translation>
+    </message>
+    <message>
+        <source>音频编码</source>
+        <translation>audio codec</translation>
+    </message>
+    <message>
+        <source>字幕编码</source>
+        <translation>subtitle codec</translation>
+    </message>
+    <message>
+        <source>编码</source>
+        <translation>codec</translation>
+    </message>
+    <message>
+        <source>视频轨</source>
+        <translation>video</translation>
+    </message>
+    <message>
+        <source>音轨</source>
+        <translation>audio</translation>
+    </message>
+    <message>
+        <source>字幕轨</source>
+        <translation>subtitles</translation>
+    </message>
+    <message>
+        <source>数据轨</source>
+        <translation>data</translation>
+    </message>
+    <message>
+        <source>附件</source>
+        <translation>attachment</translation>
+    </message>
+    <message>
+        <source>轨道</source>
+        <translation>track</translation>
+    </message>
+    <message>
+        <source>未复制（MP4 不支持）：%1</source>
+        <translation>Not copied (MP4 cannot hold it): %1</translation>
+    </message>
+    <message>
+        <source>未复制：%1</source>
+        <translation>Not copied: %1</translation>
+    </message>
+    <message>
+        <source>已转换：%1 → %2</source>
+        <translation>Converted: %1 → %2</translation>
+    </message>
+    <message>
+        <source>时间戳不递增 %1 处，结果可能播放不正常</source>
+        <translation>Timestamps not increasing in %1 places: the result may play wrongly</translation>
+    </message>
+    <message>
+        <source>输入数据损坏 %1 处，结果可能缺帧或花屏</source>
+        <translation>Damaged input in %1 places: the result may miss frames or show blocks</translation>
+    </message>
+    <message>
+        <source>不支持 %1</source>
+        <translation>unsupported %1</translation>
+    </message>
+    <message>
+        <source>MP4 不支持%1 %2（%3 #%4）</source>
+        <translation>MP4 cannot hold the %1 %2 (%3 #%4)</translation>
+    </message>
+    <message>
+        <source>磁盘已满</source>
+        <translation>disk full</translation>
+    </message>
+    <message>
+        <source>磁盘已满：目标文件夹所在的磁盘没有空间了</source>
+        <translation>Disk full: the target folder&apos;s disk has no space left</translation>
+    </message>
+    <message>
+        <source>没有权限</source>
+        <translation>no permission</translation>
+    </message>
+    <message>
+        <source>没有权限：无法读取源文件或写入目标文件夹</source>
+        <translation>No permission: cannot read the source or write to the target folder</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>file not found</translation>
+    </message>
+    <message>
+        <source>文件不存在：源文件已被移动或删除</source>
+        <translation>File not found: the source was moved or deleted</translation>
+    </message>
+    <message>
+        <source>输入输出错误</source>
+        <translation>I/O error</translation>
+    </message>
+    <message>
+        <source>输入输出错误：读写磁盘时出错</source>
+        <translation>I/O error: reading or writing the disk failed</translation>
+    </message>
+    <message>
+        <source>MP4 不支持编码 %1</source>
+        <translation>MP4 cannot hold the codec %1</translation>
+    </message>
+    <message>
+        <source>空文件</source>
+        <translation>empty file</translation>
+    </message>
+    <message>
+        <source>空文件：源文件是 0 字节</source>
+        <translation>Empty file: the source has 0 bytes</translation>
+    </message>
+    <message>
+        <source>无法识别</source>
+        <translation>unrecognised</translation>
+    </message>
+    <message>
+        <source>无法识别：不是视频文件，或文件已损坏</source>
+        <translation>Unrecognised: not a video, or the file is damaged</translation>
+    </message>
+    <message>
+        <source>%1 不存在。请把 ffmpeg.exe 放到 %2 下。</source>
+        <translation>%1 does not exist. Put ffmpeg.exe into %2.</translation>
+    </message>
+    <message>
+        <source>%1 不存在，PATH 中也找不到 ffmpeg。请安装 FFmpeg（Debian/Ubuntu：sudo apt install ffmpeg），或把 ffmpeg 放到 %2 下。</source>
+        <translation>%1 does not exist, and there is no ffmpeg on PATH. Install FFmpeg (Debian/Ubuntu: sudo apt install ffmpeg), or put ffmpeg into %2.</translation>
+    </message>
+</context>
+<context>
+    <name>ziduravev::FileListModel</name>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>文件目录</source>
+        <translation>Path</translation>
+    </message>
+    <message>
+        <source>文件名字</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>文件格式</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>转换格式</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>转换进度</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>等待中</source>
+        <translation>Waiting</translation>
+    </message>
+    <message>
+        <source>转换中...</source>
+        <translation>Converting...</translation>
+    </message>
+    <message>
+        <source>转换完毕</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>转换完毕（有提示）</source>
+        <translation>Done (notes)</translation>
+    </message>
+    <message>
+        <source>转换失败：</source>
+        <translation>Failed: </translation>
+    </message>
+    <message>
+        <source>已停止</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <source>转换结果：</source>
+        <translation>Result: </translation>
+    </message>
+</context>
+<context>
+    <name>ziduravev::ListMenu</name>
+    <message>
+        <source>打开所在文件夹</source>
+        <translation>Open containing folder</translation>
+    </message>
+    <message>
+        <source>打开转换结果</source>
+        <translation>Open result</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>全部停止</source>
+        <translation>Stop all</translation>
+    </message>
+</context>
+<context>
+    <name>ziduravev::MainWindow</name>
+    <message>
+        <source>删除选中</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>清空列表</source>
+        <translation>Clear list</translation>
+    </message>
+    <message>
+        <source>无损转换</source>
+        <translation>Convert</translation>
+    </message>
+    <message>
+        <source>文件直接拖进来就行了</source>
+        <translation>Drop files here</translation>
+    </message>
+    <message>
+        <source>赞助作者</source>
+        <translation>Sponsor</translation>
+    </message>
+    <message>
+        <source>注意：转换后文件与原文件在同一个目录</source>
+        <translation>Note: results go beside the sources</translation>
+    </message>
+    <message>
+        <source>保留全部音轨和字幕</source>
+        <translation>Keep all audio tracks and subtitles</translation>
+    </message>
+</context>
+<context>
+    <name>ziduravev::SponsorWindow</name>
+    <message>
+        <source>赞助作者</source>
+        <translation>Sponsor</translation>
+    </message>
+</context>
+<context>
+    <name>ziduravev::TerminalText</name>
+    <message>
+        <source>共 %1 个文件：%2</source>
+        <translation>%1 files: %2</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>转换完毕 %1</source>
+        <translation>%1 done</translation>
+    </message>
+    <message>
+        <source>有提示 %1</source>
+        <translation>%1 with notes</translation>
+    </message>
+    <message>
+        <source>失败 %1</source>
+        <translation>%1 failed</translation>
+    </message>
+    <message>
+        <source>已停止 %1</source>
+        <translation>%1 stopped</translation>
+    </message>
+    <message>
+        <source>跳过 %1</source>
+        <translation>%1 skipped</translation>
+    </message>
+</context>
+<context>
+    <name>ziduravev::failure</name>
+    <message>
+        <source>已停止</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <source>缺少转换器</source>
+        <translation>no converter</translation>
+    </message>
+    <message>
+        <source>无法启动</source>
+        <translation>cannot start</translation>
+    </message>
+    <message>
+        <source>转换器崩溃</source>
+        <translation>converter crashed</translation>
+    </message>
+    <message>
+        <source>未生成文件</source>
+        <translation>no output</translation>
+    </message>
+    <message>
+        <source>目录不可写</source>
+        <translation>folder not writable</translation>
+    </message>
+    <message>
+        <source>无法替换目标</source>
+        <translation>cannot replace target</translation>
+    </message>
+    <message>
+        <source>退出码 %1</source>
+        <translation>exit code %1</translation>
+    </message>
+</context>
+</TS>
