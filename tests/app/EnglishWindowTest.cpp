@@ -1,9 +1,11 @@
 // The window for a user whose language is not Chinese: every text in English, and every text
 // fits its component at the fixed layout. With ZIDURAVEV_SCREENSHOTS set it keeps a picture.
+#include "ConversionNotes.h"
 #include "FileListModel.h"
 #include "GuiTestSupport.h"
 #include "MainWindow.h"
 #include "TestSupport.h"
+#include "TranslatedMessage.h"
 #include "Translation.h"
 
 #include <QDir>
@@ -49,6 +51,26 @@ private Q_SLOTS:
         QFETCH(QStringList, languages);
         QFETCH(bool, chinese);
         QCOMPARE(prefersChinese(languages), chinese);
+    }
+
+    void notesAndReasonsAreEnglishToo() {
+        MediaReport report;
+        report.streams = {{"0:0", StreamKind::Video, "vp8", "", "", false},
+                          {"0:2", StreamKind::Audio, "ac3", "ger", "Kommentar", false},
+                          {"0:3", StreamKind::Subtitle, "subrip", "chi", "", false}};
+        report.mappings = {{"0:0", ""}, {"0:3", "mov_text"}};
+        report.timestampWarnings = 2;
+        QStringList notes;
+        for (const auto& note : conversionNotes(report))
+            notes << translated(note);
+        QCOMPARE(notes, (QStringList{"Not copied: audio #0:2 ac3 ger “Kommentar”",
+                                     "Converted: subtitles #0:3 subrip chi → mov_text",
+                                     "Timestamps not increasing in 2 places: the result may "
+                                     "play wrongly"}));
+        auto reason = refusedTrack(report.streams.front());
+        QCOMPARE(translated(reason.brief), QStringLiteral("unsupported vp8"));
+        QCOMPARE(translated(reason.whole),
+                 QStringLiteral("MP4 cannot hold the video codec vp8 (video #0:0)"));
     }
 
     void everyTextIsEnglishAndFits() {

@@ -44,7 +44,7 @@ protected:
         std::ofstream(path) << "x";
     }
     std::string at(const std::string& relative) const {
-        return utf8FromPath(root_ / pathFromUtf8(relative));
+        return utf8FromPath((root_ / pathFromUtf8(relative)).make_preferred());
     }
     fs::path root_;
 };
