@@ -54,6 +54,13 @@ class CommandLineTest : public QObject {
 private:
     QTemporaryDir media_;
     QTemporaryDir emptyFolder_;
+    QTemporaryDir trackClips_; // a multi-track MKV and a VP8 WebM, made once
+
+    bool makeTrackClips() {
+        static bool made = makeClip(trackClips_.filePath("multi.mkv"), ClipKind::MkvMultiTrack) &&
+                           makeClip(trackClips_.filePath("vp8.webm"), ClipKind::WebmVp8, 1);
+        return made;
+    }
     const QString program_ = QStringLiteral(ZIDURAVEV_PROGRAM);
 
 private Q_SLOTS:
@@ -104,11 +111,10 @@ private Q_SLOTS:
     void tellsWhatEachFileKept() {
         if (realFfmpegPath().isEmpty())
             QSKIP("FFmpeg is not installed");
-        QTemporaryDir folder;
+        QVERIFY(makeTrackClips());
+        auto& folder = trackClips_;
         auto multi = folder.filePath("multi.mkv");
         auto vp8 = folder.filePath("vp8.webm");
-        QVERIFY(makeClip(multi, ClipKind::MkvMultiTrack));
-        QVERIFY(makeClip(vp8, ClipKind::WebmVp8, 1));
 
         auto run = runZiduravev(program_, {multi, vp8});
         QCOMPARE(run.exitCode, 1);
@@ -135,11 +141,10 @@ private Q_SLOTS:
     void jsonGivesScriptsOneObjectPerFile() {
         if (realFfmpegPath().isEmpty())
             QSKIP("FFmpeg is not installed");
-        QTemporaryDir folder;
+        QVERIFY(makeTrackClips());
+        auto& folder = trackClips_;
         auto multi = folder.filePath("multi.mkv");
         auto vp8 = folder.filePath("vp8.webm");
-        QVERIFY(makeClip(multi, ClipKind::MkvMultiTrack));
-        QVERIFY(makeClip(vp8, ClipKind::WebmVp8, 1));
         auto run = runZiduravev(program_, {"--json", multi, vp8, folder.filePath("README")});
         QCOMPARE(run.exitCode, 1);
         std::map<QString, QJsonObject> results;
