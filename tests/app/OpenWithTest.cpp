@@ -73,8 +73,9 @@ private Q_SLOTS:
         QProcess window;
         window.setProcessEnvironment(windowEnvironment(name));
         window.start(program_, {"--window", folder.filePath("a.avi")});
-        QVERIFY(!window.waitForFinished(1500)); // open, not handed to anyone
-        QVERIFY(SingleWindow::handOver(name, {folder.filePath("b.avi")}));
+        // Open (a slow start under a sanitizer may take a while), and taking files.
+        QTRY_VERIFY_WITH_TIMEOUT(SingleWindow::handOver(name, {folder.filePath("b.avi")}), 20000);
+        QCOMPARE(window.state(), QProcess::Running);
         ::kill(static_cast<pid_t>(window.processId()), SIGTERM);
         QVERIFY(window.waitForFinished(10000));
         QCOMPARE(window.exitCode(), 128 + SIGTERM);
