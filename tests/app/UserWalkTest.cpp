@@ -6,13 +6,16 @@
 #include "MainWindow.h"
 #include "TestSupport.h"
 
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
 using namespace ziduravev;
@@ -41,14 +44,21 @@ private:
             at, list->model()->index(row, FileListModel::Progress).data(Qt::ToolTipRole).toString(),
             list->viewport());
         QTest::qWait(300);
+        keepScreenPicture(window, name);
+        QToolTip::hideText();
+    }
+    // The window with whatever shows over it: a tooltip, a menu (real X only).
+    static void keepScreenPicture(QWidget& window, const QString& name) {
+        auto folder = qEnvironmentVariable("ZIDURAVEV_SCREENSHOTS");
+        if (folder.isEmpty())
+            return;
         auto area = window.frameGeometry();
         for (auto* shown : QApplication::topLevelWidgets())
-            if (shown->inherits("QTipLabel") && shown->isVisible())
+            if ((shown->inherits("QTipLabel") || shown->inherits("QMenu")) && shown->isVisible())
                 area = area.united(shown->geometry());
         QVERIFY(window.screen()
                     ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
                     .save(QDir(folder).filePath(name)));
-        QToolTip::hideText();
     }
     static QString cell(QTableView* list, int row, int column) {
         return list->model()->index(row, column).data().toString();
@@ -80,6 +90,24 @@ private Q_SLOTS:
         keepPicture(window, QStringLiteral("3-done.png"));
         keepTooltipPicture(window, list, 1, QStringLiteral("4-notes.png"));
         keepTooltipPicture(window, list, 2, QStringLiteral("5-failed.png"));
+
+        // A right-click on a converted row opens the list's menu, with its result to open.
+        QStringList offered;
+        QTimer::singleShot(200, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (auto* action : menu->actions())
+                    if (action->isEnabled() && !action->text().isEmpty())
+                        offered << action->text();
+                keepScreenPicture(window, QStringLiteral("6-menu.png"));
+                menu->close();
+            }
+        });
+        auto where = list->visualRect(list->model()->index(1, FileListModel::Name)).center();
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, where,
+                                     list->viewport()->mapToGlobal(where));
+        QApplication::sendEvent(list->viewport(), &rightClick);
+        QCOMPARE(offered,
+                 (QStringList{"打开所在文件夹", "打开转换结果", "删除", "保留全部音轨和字幕"}));
 
         QCOMPARE(cell(list, 0, FileListModel::Progress), QStringLiteral("转换完毕"));
         QCOMPARE(cell(list, 1, FileListModel::Progress), QStringLiteral("转换完毕（有提示）"));
