@@ -78,9 +78,8 @@ void CommandLineConversion::start() {
     named.swap(files_);
     for (const auto& file : named) {
         auto found = withFoldersExpanded({file});
-        if (found.isEmpty()) {
+        if (found.isEmpty())
             reportSkipped(file, tr("文件夹里没有视频"));
-        }
         files_.append(found);
     }
     // Absolute paths: a relative name could otherwise read as an option to the converter.
@@ -107,13 +106,7 @@ void CommandLineConversion::start() {
             [this](RowId id, const ConversionOutcome& outcome) {
                 running_.erase(static_cast<int>(id));
                 ++jobsEnded_;
-                if (json_) {
-                    countOutcome(outcome);
-                    report(QString::fromUtf8(jsonResult(files_[static_cast<int>(id)], outcome)),
-                           out_);
-                } else {
-                    reportOutcome(printableName(files_[static_cast<int>(id)]), outcome);
-                }
+                reportOutcome(files_[static_cast<int>(id)], outcome);
                 showProgress();
             });
     connect(batch_.get(), &ConversionBatch::finished, this, [this] {
@@ -133,12 +126,17 @@ void CommandLineConversion::reportSkipped(const QString& file, const QString& re
         report(tr("跳过：%1  %2").arg(reason, printableName(file)), out_);
 }
 
-void CommandLineConversion::reportOutcome(const QString& file, const ConversionOutcome& outcome) {
+void CommandLineConversion::reportOutcome(const QString& source, const ConversionOutcome& outcome) {
+    countOutcome(outcome);
+    if (json_) {
+        report(QString::fromUtf8(jsonResult(source, outcome)), out_);
+        return;
+    }
     auto indented = [](const QString& lines) {
         return QStringLiteral("    ") +
                QString(lines).replace(QLatin1Char('\n'), QStringLiteral("\n    "));
     };
-    countOutcome(outcome);
+    auto file = printableName(source);
     if (outcome.succeeded) {
         auto written = printableName(QDir::toNativeSeparators(outcome.writtenPath));
         report((outcome.hasNotes() ? tr("转换完毕（有提示）  %1 -> %2") : tr("转换完毕  %1 -> %2"))
@@ -171,10 +169,12 @@ void CommandLineConversion::stop() {
 
 void CommandLineConversion::report(const QString& line, std::FILE* stream) {
     clearProgress();
-    auto bytes = line.toLocal8Bit();
+    write(line.endsWith(QLatin1Char('\n')) ? line : line + QLatin1Char('\n'), stream);
+}
+
+void CommandLineConversion::write(const QString& text, std::FILE* stream) {
+    auto bytes = text.toLocal8Bit();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-    if (!line.endsWith(QLatin1Char('\n')))
-        std::fputc('\n', stream);
     std::fflush(stream);
 }
 
@@ -184,11 +184,9 @@ void CommandLineConversion::showProgress() {
     std::vector<std::pair<QString, int>> running;
     for (const auto& [index, percent] : running_)
         running.emplace_back(QFileInfo(files_[index]).fileName(), percent);
-    auto bytes =
-        (QStringLiteral("\r") + progressLine(jobsEnded_, jobCount_, running)).toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out_);
-    std::fputs("\x1b[K", out_);
-    std::fflush(out_);
+    write(QStringLiteral("\r") + progressLine(jobsEnded_, jobCount_, running) +
+              QStringLiteral("\x1b[K"),
+          out_);
     progressShown_ = true;
 }
 

@@ -40,7 +40,10 @@ Q_SIGNALS:
 
 private:
     void report(const QString& line, std::FILE* stream);
-    void reportOutcome(const QString& file, const ConversionOutcome& outcome);
+    void write(const QString& text, std::FILE* stream);
+    // Counts the outcome and reports it: a result line (notes below it, the converter's lines on
+    // the error stream), or one JSON object.
+    void reportOutcome(const QString& source, const ConversionOutcome& outcome);
     void reportSkipped(const QString& file, const QString& reason);
     void countOutcome(const ConversionOutcome& outcome);
     void showProgress();

@@ -194,10 +194,6 @@ QString FileListModel::progressText(const FileRow& row) {
     return {};
 }
 
-} // namespace ziduravev
-
-namespace ziduravev {
-
 QString FileListModel::progressTooltip(const FileRow& row) {
     switch (row.state) {
     case RowState::Succeeded:
@@ -209,8 +205,7 @@ QString FileListModel::progressTooltip(const FileRow& row) {
     }
     case RowState::Failed: {
         // The whole reason, which the column may cut, and what the converter said that matters.
-        auto text = tr("转换失败：") +
-                    (row.wholeFailureReason.isEmpty() ? row.failureReason : row.wholeFailureReason);
+        auto text = tr("转换失败：") + row.wholeFailureReason;
         return row.converterLines.isEmpty() ? text
                                             : text + QStringLiteral("\n\n") + row.converterLines;
     }

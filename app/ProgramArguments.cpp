@@ -26,6 +26,13 @@ QString optionName(const QString& argument) {
 
 } // namespace
 
+QStringList argumentsOf(int argc, char** argv) {
+    QStringList arguments;
+    for (int index = 1; index < argc; ++index)
+        arguments.append(QString::fromLocal8Bit(argv[index]));
+    return arguments;
+}
+
 bool onlyWindowSystemOptions(const QStringList& arguments) {
     if (arguments.isEmpty())
         return false;

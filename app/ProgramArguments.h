@@ -4,6 +4,9 @@
 
 namespace ziduravev {
 
+// The arguments after the program's name, before any Qt application object exists.
+QStringList argumentsOf(int argc, char** argv);
+
 // Whether the arguments (without the program name) are only options of the window system
 // ("-platform offscreen", "-style fusion", "-reverse", ...): those open the window, which
 // passes them on to Qt, rather than naming files to convert.

@@ -17,13 +17,6 @@
 
 namespace {
 
-QStringList argumentsOf(int argc, char** argv) {
-    QStringList arguments;
-    for (int index = 1; index < argc; ++index)
-        arguments.append(QString::fromLocal8Bit(argv[index]));
-    return arguments;
-}
-
 int convertWithoutWindow(QCoreApplication& application) {
     auto converter = QString::fromStdString(
         ziduravev::converterPath(QCoreApplication::applicationDirPath().toStdString()));
@@ -64,7 +57,7 @@ int openWindow(char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    auto arguments = argumentsOf(argc, argv);
+    auto arguments = ziduravev::argumentsOf(argc, argv);
     QCoreApplication application(argc, argv);
     ziduravev::installTranslation(application);
     if (arguments.isEmpty() || arguments.first() == QStringLiteral("--window") ||

@@ -11,10 +11,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    QStringList arguments;
-    for (int index = 1; index < argc; ++index)
-        arguments.append(QString::fromLocal8Bit(argv[index]));
-    if (!ziduravev::displayAvailable(arguments)) {
+    if (!ziduravev::displayAvailable(ziduravev::argumentsOf(argc, argv))) {
         std::fputs(ziduravev::noDisplayMessage().toLocal8Bit().constData(), stderr);
         return 2;
     }

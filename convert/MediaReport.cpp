@@ -15,18 +15,6 @@ std::size_t indentOf(std::string_view line) {
     return first == std::string_view::npos ? line.size() : first;
 }
 
-// A line cut at a byte count may end in part of a character: that part goes.
-std::string_view withoutCutCharacter(std::string_view line) {
-    auto start = line.size();
-    while (start > 0 && !isCharacterStart(static_cast<unsigned char>(line[start - 1])))
-        --start;
-    if (start == 0)
-        return line;
-    auto lead = static_cast<unsigned char>(line[start - 1]);
-    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    return start - 1 + length > line.size() ? line.substr(0, start - 1) : line;
-}
-
 bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
@@ -149,8 +137,8 @@ void MediaReportReader::feed(std::string_view output) {
         if (c == '\r' || c == '\n') {
             readLine(pending_);
             pending_.clear();
-        } else if (c != '\0' && pending_.size() < kLongestLine) {
-            pending_ += c;
+        } else if (c != '\0' && pending_.size() <= kLongestLine) {
+            pending_ += c; // a byte past the limit tells whether the cut splits a character
         }
     }
 }
@@ -162,9 +150,9 @@ MediaReport MediaReportReader::report() const {
     return std::move(finished.report_);
 }
 
-void MediaReportReader::readLine(std::string_view line) {
-    if (line.size() >= kLongestLine)
-        line = withoutCutCharacter(line);
+void MediaReportReader::readLine(std::string_view whole) {
+    const auto kept = leftWholeCharacters(whole, static_cast<int>(kLongestLine));
+    std::string_view line = kept;
     if (line.empty())
         return;
     auto indent = indentOf(line);
@@ -197,6 +185,8 @@ void MediaReportReader::readLine(std::string_view line) {
     section_ = Section::Other;
     if (isProgressLine(line))
         return;
+    if (contains(line, "received signal"))
+        report_.endedBySignal = true;
     if (isTimestampWarning(line))
         ++report_.timestampWarnings;
     else if (isDamageWarning(line))

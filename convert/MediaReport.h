@@ -35,8 +35,9 @@ struct MediaReport {
     bool hasChapters = false;
     bool mappingSeen = false; // the output was set up: "Stream mapping:" was printed
     std::vector<StreamMapping> mappings;
-    int timestampWarnings = 0; // "Non-monotonous DTS" and the like
-    int damageWarnings = 0;    // corrupt or invalid packets
+    int timestampWarnings = 0;  // "Non-monotonous DTS" and the like
+    int damageWarnings = 0;     // corrupt or invalid packets
+    bool endedBySignal = false; // "Exiting normally, received signal 2.": stopped, not failed
     // The lines that say something beyond the banner, the stream lists and progress: errors and
     // warnings, the last few of them.
     std::vector<std::string> notableLines;

@@ -53,6 +53,15 @@ std::string leftBytes(std::string_view text, int n) {
     return std::string(text.substr(0, clampCount(text, n)));
 }
 
+std::string leftWholeCharacters(std::string_view text, int n) {
+    if (n >= textLength(text))
+        return std::string(text);
+    int cut = n < 0 ? 0 : n;
+    while (cut > 0 && !isCharacterStart(static_cast<unsigned char>(text[cut])))
+        --cut;
+    return leftBytes(text, cut);
+}
+
 std::string rightBytes(std::string_view text, int n) {
     return std::string(text.substr(text.size() - clampCount(text, n)));
 }

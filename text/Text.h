@@ -25,6 +25,8 @@ int textLength(std::string_view text);
 std::string concatTexts(std::initializer_list<std::string_view> pieces);
 
 std::string leftBytes(std::string_view text, int n);
+// The longest start of the text of at most n bytes that ends between two characters.
+std::string leftWholeCharacters(std::string_view text, int n);
 std::string rightBytes(std::string_view text, int n);
 std::string midBytes(std::string_view text, int start, int n);
 

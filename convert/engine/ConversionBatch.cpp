@@ -75,12 +75,6 @@ void ConversionBatch::finishIfDone() {
         Q_EMIT finished();
 }
 
-bool ConversionBatch::hasJob(RowId id) const {
-    return running_.count(id) > 0 ||
-           std::any_of(waiting_.begin(), waiting_.end(),
-                       [id](const BatchJob& job) { return job.id == id; });
-}
-
 void ConversionBatch::stopJob(RowId id) {
     if (auto found = running_.find(id); found != running_.end()) {
         found->second->stop(); // reports through jobEnded

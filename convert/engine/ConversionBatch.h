@@ -43,7 +43,6 @@ public:
     // Stops one job, waiting or running: it ends with "stopped" and writes nothing; the rest of
     // the batch goes on.
     void stopJob(RowId id);
-    bool hasJob(RowId id) const;
 
     bool isRunning() const { return pendingJobs() > 0; }
     // The jobs of the batch that will still end: waiting or running.

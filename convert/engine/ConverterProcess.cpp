@@ -130,7 +130,7 @@ void ConverterProcess::readOutput() {
         if (piece.isEmpty())
             return;
         // FFmpeg ends progress lines with "spaces CR"; the normalised chunk folds them into one
-        // line, so the progress reader and the tail read the raw piece.
+        // line, so the progress reader and the media report read the raw piece.
         std::string_view raw(piece.constData(), static_cast<std::size_t>(piece.size()));
         report_.feed(raw);
         if (phase_ == Phase::FirstLook)
@@ -150,15 +150,12 @@ void ConverterProcess::finish(bool normalExit, int exitCode) {
     readOutput();
     auto report = report_.report();
     // A converter that got the terminal's Ctrl+C itself ends before we stop it, saying so.
-    bool saidStopped = std::any_of(
-        report.notableLines.begin(), report.notableLines.end(),
-        [](const std::string& line) { return line.find("received signal") != std::string::npos; });
-    if (stopRequested_ || (exitCode != 0 && saidStopped)) {
+    if (stopRequested_ || (exitCode != 0 && report.endedBySignal)) {
         finishWith(ConversionOutcome::stoppedOutcome()); // what it said is no failure's detail
         return;
     }
     if (!normalExit) {
-        finishWith(failureOutcome(failure::crashed()));
+        finishWith(failureOutcome(failure::crashed(), report));
         return;
     }
     if (phase_ == Phase::FirstLook) {
@@ -170,11 +167,11 @@ void ConverterProcess::finish(bool normalExit, int exitCode) {
         return;
     }
     if (temporary_->size() <= 0) {
-        finishWith(failureOutcome(failure::noOutput()));
+        finishWith(failureOutcome(failure::noOutput(), report));
         return;
     }
     if (!temporary_->commitTo(target_)) {
-        finishWith(failureOutcome(failure::cannotReplaceTarget()));
+        finishWith(failureOutcome(failure::cannotReplaceTarget(), report));
         return;
     }
     ConversionOutcome outcome;
@@ -195,10 +192,7 @@ void ConverterProcess::convertEveryTrack(const MediaReport& firstLook) {
             finishWith(failureFromReport(firstLook, 1));
             return;
         }
-        auto reason = refusedTrack(*blockingTrack(firstLook));
-        auto outcome = failureOutcome(translated(reason.brief));
-        outcome.wholeReason = translated(reason.whole);
-        finishWith(outcome);
+        finishWith(failureOutcome(refusedTrack(*blockingTrack(firstLook)), firstLook));
         return;
     }
     auto native = arguments;
@@ -213,19 +207,23 @@ void ConverterProcess::convertEveryTrack(const MediaReport& firstLook) {
 
 ConversionOutcome ConverterProcess::failureFromReport(const MediaReport& report,
                                                       int exitCode) const {
-    auto outcome = failureOutcome(failure::exitCode(exitCode));
     bool sourceIsEmpty = QFileInfo(sourcePath_).isFile() && QFileInfo(sourcePath_).size() == 0;
-    if (auto reason = failureReason(report, sourceIsEmpty)) {
-        outcome.reason = translated(reason->brief);
-        outcome.wholeReason = translated(reason->whole);
-    }
+    if (auto reason = failureReason(report, sourceIsEmpty))
+        return failureOutcome(*reason, report);
+    return failureOutcome(failure::exitCode(exitCode), report);
+}
+
+ConversionOutcome ConverterProcess::failureOutcome(const QString& reason, MediaReport report) {
+    auto outcome = ConversionOutcome::failed(reason);
+    outcome.lastLines = fromUtf8(report.notableLines).join(QLatin1Char('\n'));
+    outcome.media = std::move(report);
     return outcome;
 }
 
-ConversionOutcome ConverterProcess::failureOutcome(const QString& reason) const {
-    auto outcome = ConversionOutcome::failed(reason);
-    outcome.media = report_.report();
-    outcome.lastLines = fromUtf8(outcome.media.notableLines).join(QLatin1Char('\n'));
+ConversionOutcome ConverterProcess::failureOutcome(const FailureReason& reason,
+                                                   MediaReport report) {
+    auto outcome = failureOutcome(translated(reason.brief), std::move(report));
+    outcome.wholeReason = translated(reason.whole);
     return outcome;
 }
 

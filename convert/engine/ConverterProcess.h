@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConversionNotes.h"
 #include "ConversionOutcome.h"
 #include "MediaReport.h"
 #include "ProgressReader.h"
@@ -47,7 +48,9 @@ private:
     void finish(bool normalExit, int exitCode);
     void convertEveryTrack(const MediaReport& firstLook);
     void finishWith(ConversionOutcome outcome);
-    ConversionOutcome failureOutcome(const QString& reason) const;
+    // The converter's lines that matter go with a failure; none before it has run.
+    static ConversionOutcome failureOutcome(const QString& reason, MediaReport report = {});
+    static ConversionOutcome failureOutcome(const FailureReason& reason, MediaReport report);
     ConversionOutcome failureFromReport(const MediaReport& report, int exitCode) const;
 
     QString converterPath_;

@@ -21,13 +21,7 @@ std::filesystem::path fsPath(const QString& path) {
 }
 
 QString shortenedStem(const QString& stem) {
-    auto utf8 = stem.toStdString();
-    if (textLength(utf8) <= kLongestTemporaryStem)
-        return stem;
-    int cut = kLongestTemporaryStem;
-    while (cut > 0 && !isCharacterStart(static_cast<unsigned char>(utf8[cut])))
-        --cut;
-    return QString::fromStdString(leftBytes(utf8, cut));
+    return QString::fromStdString(leftWholeCharacters(stem.toStdString(), kLongestTemporaryStem));
 }
 
 QString absoluteClean(const QString& path) {

@@ -92,6 +92,12 @@ TEST(MediaReport, CountsDamagedInputOnceEach) {
                                                          "输入数据损坏 4 处，结果可能缺帧或花屏"}));
 }
 
+TEST(MediaReport, KnowsAConverterThatEndedOnASignal) {
+    EXPECT_FALSE(readMediaReport(recorded("5.1-multi")).endedBySignal);
+    EXPECT_TRUE(readMediaReport(recorded("5.1-multi") + "Exiting normally, received signal 2.\n")
+                    .endedBySignal);
+}
+
 TEST(MediaReport, AConvertedTrackIsNoted) {
     MediaReport report;
     report.streams = {{"0:0", StreamKind::Video, "h264", "", "", false},

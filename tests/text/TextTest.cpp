@@ -178,6 +178,11 @@ TEST(ByteSlices, ClipAtBothEnds) {
     EXPECT_EQ(midBytes("abcdef", 7, 2), "");
     EXPECT_EQ(midBytes("abcdef", 1, 0), "");
     EXPECT_EQ(leftBytes(kShi, 1), "\xE8"); // may split a character, as documented
+    // ... where leftWholeCharacters never does.
+    EXPECT_EQ(leftWholeCharacters("a" + kShi + "b", 3), "a");
+    EXPECT_EQ(leftWholeCharacters("a" + kShi + "b", 4), "a" + kShi);
+    EXPECT_EQ(leftWholeCharacters("a" + kShi, 9), "a" + kShi);
+    EXPECT_EQ(leftWholeCharacters(kShi, 0), "");
 }
 
 TEST(SmallHelpers, FollowTheirByteRules) {
