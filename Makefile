@@ -19,7 +19,7 @@ build: configure
 	@cmake --build $(BUILD_DIR)
 
 run: build
-	$(BUILD_DIR)/app/ziduravev $(ARGS)
+	$(BUILD_DIR)/bin/ziduravev $(ARGS)
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j2
@@ -43,7 +43,7 @@ package: build
 translations: deps
 	/usr/lib/qt6/bin/lupdate -source-language zh_CN -target-language en -no-obsolete \
 	    -locations none -tr-function-alias QT_TRANSLATE_NOOP+=ZIDURAVEV_TRANSLATE_NOOP \
-	    app convert -ts translations/ziduravev_en.ts
+	    cli window convert -ts translations/ziduravev_en.ts
 
 check-package:
 	scripts/check-package $(if $(INSTALL),--install)
