@@ -48,7 +48,7 @@ QByteArray jsonResult(const QString& source, const ConversionOutcome& outcome) {
     QJsonArray leftOut;
     if (outcome.succeeded) {
         for (const auto& stream : outcome.media.streams)
-            (outcome.media.wasMapped(stream.index) ? kept : leftOut).append(track(stream));
+            (outcome.kept(stream.index) ? kept : leftOut).append(track(stream));
     }
     return line({{QStringLiteral("source"), source},
                  {QStringLiteral("output"),

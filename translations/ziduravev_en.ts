@@ -207,6 +207,42 @@ Try ziduravev --help</translation>
         <source>%1 不存在，PATH 中也找不到 ffmpeg。请安装 FFmpeg（Debian/Ubuntu：sudo apt install ffmpeg），或把 ffmpeg 放到 %2 下。</source>
         <translation>%1 does not exist, and there is no ffmpeg on PATH. Install FFmpeg (Debian/Ubuntu: sudo apt install ffmpeg), or put ffmpeg into %2.</translation>
     </message>
+    <message>
+        <source>未保留轨道标题：%1</source>
+        <translation>Track title not kept: %1</translation>
+    </message>
+    <message>
+        <source>源文件不完整：结果 %1 秒，源文件标称 %2 秒</source>
+        <translation>Source incomplete: the result is %1 s, the source says %2 s</translation>
+    </message>
+    <message>
+        <source>源文件不完整：文件在读完之前就结束了</source>
+        <translation>Source incomplete: the file ended before it was read to its end</translation>
+    </message>
+    <message>
+        <source>结果不完整</source>
+        <translation>incomplete result</translation>
+    </message>
+    <message>
+        <source>结果不完整：转换器写出的文件缺少内容，已删除</source>
+        <translation>Incomplete result: the file the converter wrote lacks parts and was removed</translation>
+    </message>
+    <message>
+        <source>源文件已损坏</source>
+        <translation>damaged source</translation>
+    </message>
+    <message>
+        <source>源文件已损坏：文件不完整或被截断</source>
+        <translation>Damaged source: the file is incomplete or cut short</translation>
+    </message>
+    <message>
+        <source>原有的 %1 已移到回收站</source>
+        <translation>The earlier %1 was moved to the trash</translation>
+    </message>
+    <message>
+        <source>原有的 %1 保留未动，结果另存为 %2</source>
+        <translation>The earlier %1 was left as it was; the result is %2</translation>
+    </message>
 </context>
 <context>
     <name>ziduravev::FileListModel</name>
@@ -388,6 +424,10 @@ Try ziduravev --help</translation>
     <message>
         <source>退出码 %1</source>
         <translation>exit code %1</translation>
+    </message>
+    <message>
+        <source>目标文件只读</source>
+        <translation>target is read-only</translation>
     </message>
 </context>
 </TS>

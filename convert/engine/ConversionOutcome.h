@@ -5,7 +5,10 @@
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace ziduravev {
 
@@ -29,8 +32,12 @@ struct ConversionOutcome {
     QStringList notes;    // what the result lacks or holds changed, one a line
     QString lastLines;    // the converter's lines that matter: its errors and warnings
     MediaReport media;    // the source's tracks and what became of each, as far as known
+    std::vector<std::string> keptTracks; // the source's tracks the result read back holds
 
     bool hasNotes() const { return succeeded && !notes.isEmpty(); }
+    bool kept(const std::string& index) const {
+        return std::find(keptTracks.begin(), keptTracks.end(), index) != keptTracks.end();
+    }
     static ConversionOutcome failed(const QString& reason) {
         ConversionOutcome outcome;
         outcome.reason = reason;
@@ -63,6 +70,9 @@ inline QString cannotWriteFolder() {
 }
 inline QString cannotReplaceTarget() {
     return QCoreApplication::translate("ziduravev::failure", "无法替换目标");
+}
+inline QString targetReadOnly() {
+    return QCoreApplication::translate("ziduravev::failure", "目标文件只读");
 }
 inline QString exitCode(int code) {
     return QCoreApplication::translate("ziduravev::failure", "退出码 %1").arg(code);

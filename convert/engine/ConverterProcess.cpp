@@ -3,15 +3,19 @@
 #include "CommandLine.h"
 #include "ConversionNotes.h"
 #include "ConverterLocation.h"
+#include "Mp4Contents.h"
 #include "OutputInterpreter.h"
 #include "PathRules.h"
 #include "PrivateFolders.h"
+#include "ResultPlacement.h"
 #include "SafeOutput.h"
+#include "TrackAccounting.h"
 #include "TrackSelection.h"
 #include "TranslatedMessage.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTimer>
 
 namespace ziduravev {
@@ -19,6 +23,8 @@ namespace {
 
 // How long a stopped converter may take to go before the program stops waiting for it.
 constexpr int kStopWaitMilliseconds = 3000;
+// A disk with less room than this after a failed write is full.
+constexpr qint64 kFullDiskBytes = 256 * 1024;
 
 QStringList fromUtf8(const std::vector<std::string>& lines) {
     QStringList converted;
@@ -95,7 +101,12 @@ void ConverterProcess::start() {
 void ConverterProcess::run(Phase phase, const std::vector<std::string>& arguments,
                            const std::string& nativeText) {
     phase_ = phase;
-    report_ = MediaReportReader();
+    // The paths as the converter prints them: never read as its own words.
+    std::vector<KnownName> names{{QDir::toNativeSeparators(sourcePath_).toStdString(), "<source>"},
+                                 {sourcePath_.toStdString(), "<source>"}};
+    if (temporary_ && temporary_->isReserved())
+        names.push_back({QDir::toNativeSeparators(temporary_->path()).toStdString(), "<result>"});
+    report_ = MediaReportReader(std::move(names));
     progress_ = ProgressReader();
     process_.setWorkingDirectory(QString::fromStdString(directoryOf(converterPath_.toStdString())));
     process_.setProgram(converterPath_);
@@ -170,15 +181,32 @@ void ConverterProcess::finish(bool normalExit, int exitCode) {
         finishWith(failureOutcome(failure::noOutput(), report));
         return;
     }
-    if (!temporary_->commitTo(target_)) {
-        finishWith(failureOutcome(failure::cannotReplaceTarget(), report));
+    // The converter's word is not enough: a full disk still exits 0 after a failed trailer.
+    auto result = readMp4File(temporary_->path().toStdString());
+    if (!result.whole) {
+        auto storage = QStorageInfo(QFileInfo(temporary_->path()).path());
+        bool diskFull = storage.isValid() && storage.bytesAvailable() < kFullDiskBytes;
+        auto outcome = failureOutcome(incompleteResult(report, diskFull), report);
+        outcome.lastLines += QStringLiteral("\n") + QString::fromStdString(result.problem);
+        finishWith(outcome);
         return;
     }
+    auto placement = placeResult(*temporary_, sourcePath_, target_);
+    if (!placement.placed) {
+        finishWith(failureOutcome(*placement.reason, report));
+        return;
+    }
+    target_ = placement.target;
     ConversionOutcome outcome;
     outcome.succeeded = true;
     outcome.writtenPath = target_;
-    for (const auto& note : conversionNotes(report))
+    for (const auto& note : conversionNotes(report, result))
         outcome.notes.append(translated(note));
+    for (const auto& fate : accountForTracks(report, result))
+        if (fate.kept)
+            outcome.keptTracks.push_back(fate.source->index);
+    if (placement.note)
+        outcome.notes.append(translated(*placement.note));
     outcome.lastLines = fromUtf8(report.notableLines).join(QLatin1Char('\n'));
     outcome.media = std::move(report);
     finishWith(outcome);

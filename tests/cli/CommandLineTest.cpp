@@ -118,21 +118,25 @@ private Q_SLOTS:
 
         auto run = runZiduravev(program_, {multi, vp8});
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.out.contains("转换完毕（有提示）  " + multi + " -> " +
-                                  folder.filePath("multi.mp4") +
-                                  "\n    未复制：音轨 #0:2 ac3 ger “Kommentar”"
-                                  "\n    未复制：字幕轨 #0:3 subrip chi"
-                                  "\n    未复制（MP4 不支持）：附件 #0:4 ttf “font.ttf”\n"),
-                 qPrintable(run.out));
+        QVERIFY2(
+            run.out.contains(
+                "转换完毕（有提示）  " + multi + " -> " + folder.filePath("multi.mp4") +
+                "\n    未复制：音轨 #0:2 ac3 ger “Kommentar”"
+                "\n    未复制：字幕轨 #0:3 subrip chi"
+                "\n    未复制（MP4 不支持）：附件 #0:4 application/x-truetype-font “font.ttf”\n"),
+            qPrintable(run.out));
         QVERIFY(run.out.contains("转换失败：MP4 不支持视频编码 vp8（视频轨 #0:0）  " + vp8 + "\n"));
         QVERIFY(!run.err.contains("configuration:")); // the converter's banner is no detail
         QCOMPARE(filesIn(folder.path()), (QStringList{"multi.mkv", "multi.mp4", "vp8.webm"}));
 
         auto every = runZiduravev(program_, {"--all-tracks", multi});
         QCOMPARE(every.exitCode, 0);
-        QCOMPARE(every.out, "转换完毕（有提示）  " + multi + " -> " + folder.filePath("multi.mp4") +
-                                "\n    未复制（MP4 不支持）：附件 #0:4 ttf “font.ttf”"
-                                "\n    已转换：字幕轨 #0:3 subrip chi → mov_text\n");
+        // In track order; the first run's result, which holds less, goes to the trash.
+        QCOMPARE(every.out,
+                 "转换完毕（有提示）  " + multi + " -> " + folder.filePath("multi.mp4") +
+                     "\n    已转换：字幕轨 #0:3 subrip chi → mov_text"
+                     "\n    未复制（MP4 不支持）：附件 #0:4 application/x-truetype-font “font.ttf”"
+                     "\n    原有的 multi.mp4 已移到回收站\n");
         QCOMPARE(
             streamsOf(folder.filePath("multi.mp4")).filter(QRegularExpression("^(audio|subtitle)")),
             (QStringList{"audio aac eng", "audio ac3 ger", "subtitle mov_text chi"}));
@@ -157,7 +161,7 @@ private Q_SLOTS:
         auto converted = results["multi.mkv"];
         QCOMPARE(converted["outcome"].toString(), "converted with notes");
         QCOMPARE(converted["output"].toString(), folder.filePath("multi.mp4"));
-        QCOMPARE(converted["notes"].toArray().size(), 3);
+        QCOMPARE(converted["notes"].toVariant().toStringList().filter("未复制").size(), 3);
         QStringList kept, leftOut;
         for (const auto& track : converted["kept"].toArray())
             kept << track.toObject()["index"].toString() + " " +

@@ -8,9 +8,11 @@ using namespace ziduravev;
 namespace {
 
 InputStream track(const char* index, StreamKind kind, const char* codec, bool cover = false) {
-    return {index, kind, codec, "", "", cover};
+    return {index, kind, codec, "", "", cover, "", ""};
 }
 
+// Text subtitles become MP4 text, picture subtitles MP4 holds (DVD) and a JPEG or PNG cover are
+// copied; the cover keeps the usual metadata tags, which are the only ones that carry it.
 TEST(AllTracks, MapsEveryTrackMp4HoldsAndMakesTextSubtitlesMp4Text) {
     MediaReport look;
     look.streams = {track("0:0", StreamKind::Video, "h264"),
@@ -19,11 +21,17 @@ TEST(AllTracks, MapsEveryTrackMp4HoldsAndMakesTextSubtitlesMp4Text) {
                     track("0:3", StreamKind::Subtitle, "subrip"),
                     track("0:4", StreamKind::Subtitle, "hdmv_pgs_subtitle"),
                     track("0:5", StreamKind::Video, "mjpeg", true),
-                    track("0:6", StreamKind::Attachment, "ttf")};
+                    track("0:6", StreamKind::Attachment, "ttf"),
+                    track("0:7", StreamKind::Subtitle, "dvd_subtitle"),
+                    track("0:8", StreamKind::Subtitle, "ass"),
+                    track("0:9", StreamKind::Video, "bmp", true)};
     EXPECT_EQ(blockingTrack(look), nullptr);
-    EXPECT_EQ(allTracksArguments(look, "in.mkv", "out.mp4"),
-              (std::vector<std::string>{"-y", "-i", "in.mkv", "-map", "0:0", "-map", "0:1", "-map",
-                                        "0:3", "-c", "copy", "-c:s", "mov_text", "out.mp4"}));
+    EXPECT_EQ(
+        allTracksArguments(look, "in.mkv", "out.mp4"),
+        (std::vector<std::string>{
+            "-y",   "-i",   "in.mkv",   "-map", "0:0",      "-map",          "0:1", "-map",
+            "0:3",  "-map", "0:5",      "-map", "0:7",      "-map",          "0:8", "-c",
+            "copy", "-c:2", "mov_text", "-c:5", "mov_text", "-map_metadata", "0",   "out.mp4"}));
 }
 
 TEST(AllTracks, WithoutSubtitlesNoSubtitleCodecIsNamed) {
@@ -32,7 +40,8 @@ TEST(AllTracks, WithoutSubtitlesNoSubtitleCodecIsNamed) {
                     track("0:1", StreamKind::Audio, "ac3")};
     EXPECT_EQ(allTracksArguments(look, "in.mkv", "out.mp4"),
               (std::vector<std::string>{"-y", "-i", "in.mkv", "-map", "0:0", "-map", "0:1", "-c",
-                                        "copy", "out.mp4"}));
+                                        "copy", "-map_metadata", "0", "-movflags",
+                                        "+use_metadata_tags", "out.mp4"}));
 }
 
 struct BlockedCase {

@@ -4,7 +4,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTemporaryDir>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace ziduravev::test {
 
@@ -156,6 +161,28 @@ int convertersWriting(const QString& folder) {
     for (const auto& privateFolder : privateFolders)
         files += static_cast<int>(QDir(privateFolder.filePath()).entryList(QDir::Files).size());
     return files;
+}
+
+} // namespace ziduravev::test
+
+namespace ziduravev::test {
+
+bool trashHolds(const QString& folder, const QString& fileName, const QByteArray& bytes) {
+    QStringList trashes{QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                        QStringLiteral("/Trash")};
+#ifndef _WIN32
+    auto top = QStorageInfo(folder).rootPath();
+    trashes << top + QStringLiteral("/.Trash-") + QString::number(::getuid())
+            << top + QStringLiteral("/.Trash/") + QString::number(::getuid());
+#endif
+    // A name already in the trash is kept as "name.2.ext" and the like.
+    auto stem = QFileInfo(fileName).completeBaseName();
+    for (const auto& trash : trashes)
+        for (const auto& entry : QDir(trash + QStringLiteral("/files"))
+                                     .entryInfoList({stem + QLatin1Char('*')}, QDir::Files))
+            if (fileBytes(entry.filePath()) == bytes)
+                return true;
+    return false;
 }
 
 } // namespace ziduravev::test

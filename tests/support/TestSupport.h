@@ -35,6 +35,9 @@ QByteArray fileBytes(const QString& path);
 bool writeFile(const QString& path, const QByteArray& bytes);
 // Names of everything in the folder (files, folders, hidden ones), sorted.
 QStringList filesIn(const QString& folder);
+// Whether the desktop's trash (the user's, or the one at the top of the folder's disk) holds a
+// file of that name from `folder` with those bytes.
+bool trashHolds(const QString& folder, const QString& fileName, const QByteArray& bytes);
 // How many converters have begun their file inside a private folder of `folder`.
 int convertersWriting(const QString& folder);
 

@@ -242,10 +242,11 @@ private Q_SLOTS:
         QTest::mouseClick(startButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 60000);
         QCOMPARE(progressCell(0), QStringLiteral("转换完毕（有提示）"));
-        QCOMPARE(tooltip(0), "转换结果：" + media_.filePath("multi.mp4") +
-                                 "\n\n未复制：音轨 #0:2 ac3 ger “Kommentar”"
-                                 "\n未复制：字幕轨 #0:3 subrip chi"
-                                 "\n未复制（MP4 不支持）：附件 #0:4 ttf “font.ttf”");
+        QCOMPARE(tooltip(0),
+                 "转换结果：" + media_.filePath("multi.mp4") +
+                     "\n\n未复制：音轨 #0:2 ac3 ger “Kommentar”"
+                     "\n未复制：字幕轨 #0:3 subrip chi"
+                     "\n未复制（MP4 不支持）：附件 #0:4 application/x-truetype-font “font.ttf”");
         QCOMPARE(progressCell(1), QStringLiteral("转换完毕"));
         QCOMPARE(tooltip(1), "转换结果：" + media_.filePath("plain.mp4"));
         // Told apart at a glance from a plain success.
