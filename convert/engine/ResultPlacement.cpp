@@ -57,7 +57,11 @@ Placement placeResult(TemporaryOutput& result, const QString& source, const QStr
         return placement;
     }
     if (existing.exists() || existing.isSymLink()) {
-        if (existing.isFile() && !existing.isWritable()) {
+        // Read-only by its own bits too: an administrator may write anything, yet a file
+        // marked read-only is not to be replaced.
+        bool readOnly =
+            !existing.isWritable() || !(existing.permissions() & QFileDevice::WriteOwner);
+        if (existing.isFile() && readOnly) {
             placement.reason = failure::targetReadOnly();
             return placement;
         }

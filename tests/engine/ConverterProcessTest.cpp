@@ -50,6 +50,7 @@ private Q_SLOTS:
         // What was there is in the trash, and the row says so.
         QVERIFY(trashHolds(folder_.path(), "clip.mp4", old));
         QVERIFY(outcome->notes.contains("原有的 clip.mp4 已移到回收站"));
+        QVERIFY(!outcome->notes.join('\n').contains("源文件不完整"));
         QVERIFY(outcome->lastLines.size() < 8192); // a tail, not the whole output
         // The result has the permissions of any new file, not those of a private temporary.
         QVERIFY(writeFile(folder_.filePath("fresh"), "x"));
@@ -70,6 +71,10 @@ private Q_SLOTS:
                                            << "";
         QTest::newRow("crash mid-write") << QByteArray("crash") << "转换器崩溃"
                                          << "";
+        // FFmpeg 5.1 exits 0 when its trailer cannot be written for a full disk.
+        QTest::newRow("exit 0, trailer failed") << QByteArray("no-trailer") << "磁盘已满"
+                                                << "[mp4 @ 0x5] Error writing trailer of <result>: "
+                                                   "No space left on device\nno movie box";
     }
 
     void failsTruthfullyAndKeepsTheExistingTarget() {
@@ -85,6 +90,13 @@ private Q_SLOTS:
         QCOMPARE(outcome->lastLines, lastLine);
         QCOMPARE(fileBytes(target()), QByteArray("old target"));
         QCOMPARE(filesIn(folder_.path()), (QStringList{"clip.avi", "clip.mp4"}));
+    }
+
+    void aResultShorterThanItsSourceSaysSo() {
+        qputenv("ZIDURAVEV_FAKE", "short");
+        auto outcome = convertOnce(fakeConverterPath(), source(), target());
+        QVERIFY(outcome && outcome->succeeded);
+        QCOMPARE(outcome->notes, QStringList{"源文件不完整：结果 1.00 秒，源文件标称 4.00 秒"});
     }
 
     void aTargetThatCannotBeReplacedFailsAndStaysAsItWas() {

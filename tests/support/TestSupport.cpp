@@ -96,6 +96,13 @@ bool makeClip(const QString& path, ClipKind kind, int seconds) {
         break;
     case ClipKind::MkvMultiTrack:
         return makeMultiTrackClip(path, seconds);
+    case ClipKind::MovDated:
+        codecs = options("-c:v mpeg4 -c:a aac -metadata creation_time=2010-03-20T10:11:12Z "
+                         "-metadata com.apple.quicktime.location.ISO6709=+35.6586+139.7454/ "
+                         "-metadata com.apple.quicktime.make=Apple -movflags use_metadata_tags");
+        codecs << "-metadata"
+               << "com.apple.quicktime.model=iPhone 12";
+        break;
     }
     return runFfmpeg(syntheticSources(seconds, 1) + codecs + QStringList{"-shortest", path}) &&
            QFile::exists(path);
@@ -115,6 +122,12 @@ int audioPacketCount(const QString& path) {
     bool ok = false;
     int count = out.trimmed().toInt(&ok);
     return ok ? count : -1;
+}
+
+QString formatTags(const QString& path) {
+    auto ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
+    return QString::fromUtf8(runProgram(
+        ffprobe, {"-v", "error", "-show_entries", "format_tags", "-of", "default=nw=1", path}));
 }
 
 QStringList streamsOf(const QString& path) {

@@ -19,7 +19,9 @@ enum class ClipKind {
     AviMpeg4Pcm,
     WebmVp8,
     // H.264, AAC (eng), AC-3 (ger, "Kommentar"), SubRip (chi), an attached font, two chapters
-    MkvMultiTrack
+    MkvMultiTrack,
+    // MPEG-4 and AAC as a phone writes them: recorded 2010-03-20, with place, make and model
+    MovDated
 };
 // Makes a short clip with FFmpeg's synthetic sources; returns false when FFmpeg failed.
 bool makeClip(const QString& path, ClipKind kind, int seconds = 2);
@@ -30,6 +32,9 @@ int audioPacketCount(const QString& path);
 QStringList streamsOf(const QString& path);
 // The MD5 of one stream's packets ("0:a:0", ...): equal when a stream was copied unchanged.
 QByteArray streamMd5(const QString& path, const QString& stream);
+
+// The file's own metadata as ffprobe lists it, "TAG:key=value" a line.
+QString formatTags(const QString& path);
 
 QByteArray fileBytes(const QString& path);
 bool writeFile(const QString& path, const QByteArray& bytes);
