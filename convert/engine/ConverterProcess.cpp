@@ -18,6 +18,12 @@
 #include <QStorageInfo>
 #include <QTimer>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+#endif
+
 namespace ziduravev {
 namespace {
 
@@ -41,6 +47,15 @@ ConverterProcess::ConverterProcess(QString converterPath, QString sourcePath, QS
       target_(std::move(wantedTarget)), options_(options) {
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.setStandardInputFile(QProcess::nullDevice());
+#ifdef Q_OS_LINUX
+    // A converter never outlives the program, not even one killed with SIGKILL: it would go on
+    // writing into a private folder that a later run then takes for abandoned.
+    process_.setChildProcessModifier([parent = ::getpid()] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) // the program died before the line above
+            ::_exit(127);
+    });
+#endif
     connect(&process_, &QProcess::readyRead, this, &ConverterProcess::readOutput);
     connect(&process_, &QProcess::finished, this,
             [this](int exitCode, QProcess::ExitStatus status) {

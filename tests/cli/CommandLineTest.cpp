@@ -507,6 +507,32 @@ private Q_SLOTS:
         QCOMPARE(lines, expected);
         QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
     }
+
+    // SIGKILL cannot be caught: the converters must end with the program all the same.
+    void convertersDieWithAKilledProgram() {
+        QTemporaryDir programDirectory;
+        auto program = deployWithFake(programDirectory);
+        QTemporaryDir folder;
+        QVERIFY(writeFile(folder.filePath("a.avi"), "x"));
+        QVERIFY(writeFile(folder.filePath("b.avi"), "x"));
+        QProcess process;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ZIDURAVEV_FAKE", "hang");
+        environment.insert("ZIDURAVEV_FAKE_RECORD", folder.filePath("record.txt"));
+        process.setProcessEnvironment(environment);
+        process.start(program, {folder.filePath("a.avi"), folder.filePath("b.avi")});
+        QTRY_COMPARE(convertersWriting(folder.path()), 2);
+        QList<pid_t> converters;
+        for (const auto& line : QString::fromUtf8(fileBytes(folder.filePath("record.txt")))
+                                    .split('\n', Qt::SkipEmptyParts))
+            if (line.startsWith("pid "))
+                converters << line.mid(4).toInt();
+        QCOMPARE(converters.size(), 2);
+        ::kill(static_cast<pid_t>(process.processId()), SIGKILL);
+        QVERIFY(process.waitForFinished(10000));
+        for (auto converter : converters)
+            QTRY_VERIFY_WITH_TIMEOUT(::kill(converter, 0) != 0, 10000);
+    }
 #endif
 };
 
