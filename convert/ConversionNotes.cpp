@@ -111,6 +111,30 @@ Message codingName(StreamKind kind) {
     }
 }
 
+// Subtitles become MP4 text; a picture or a sound is encoded anew, losslessly for ALAC.
+Message changeNote(const InputStream& stream, const std::string& codec) {
+    if (stream.kind != StreamKind::Video && stream.kind != StreamKind::Audio)
+        return message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "已转换：%1 → %2"),
+                       {describe(stream), verbatim(codec)});
+    if (codec == "alac")
+        return message(
+            ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "已重新编码：%1 → %2（无损）"),
+            {describe(stream), verbatim(codec)});
+    return message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "已重新编码：%1 → %2"),
+                   {describe(stream), verbatim(codec)});
+}
+
+// "Unknown encoder 'libx264'": a converter built without it.
+std::optional<std::string> missingEncoder(const MediaReport& report) {
+    constexpr std::string_view kUnknown = "Unknown encoder '";
+    for (const auto& line : report.notableLines)
+        if (auto at = line.find(kUnknown); at != std::string::npos) {
+            auto name = std::string_view(line).substr(at + kUnknown.size());
+            return std::string(name.substr(0, name.find('\'')));
+        }
+    return std::nullopt;
+}
+
 FailureReason reason(const char* brief, const char* whole) {
     return FailureReason{message(brief), message(whole)};
 }
@@ -183,10 +207,8 @@ std::vector<Message> conversionNotes(const MediaReport& report, const Mp4Content
             continue;
         }
         if (!fate.convertedTo.empty())
-            notes.push_back(
-                message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "已转换：%1 → %2"),
-                        {describe(stream), verbatim(fate.convertedTo)}));
-        // MP4 as FFmpeg writes it keeps a track's language but not its title.
+            notes.push_back(changeNote(stream, fate.convertedTo));
+        // A title the result does not hold (FFmpeg keeps titles as the track's name).
         if (fate.result && !stream.title.empty() && fate.result->title.empty() &&
             stream.kind != StreamKind::Attachment)
             notes.push_back(message(
@@ -259,6 +281,14 @@ std::optional<FailureReason> failureReason(const MediaReport& report, bool sourc
             message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "MP4 不支持编码 %1"),
                     {verbatim(refused->codec)})};
     }
+    if (auto encoder = missingEncoder(report))
+        return FailureReason{
+            message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "缺少编码器 %1"),
+                    {verbatim(*encoder)}),
+            message(
+                ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
+                                         "转换器没有编码器 %1，无法重新编码：请换用完整版 FFmpeg"),
+                {verbatim(*encoder)})};
     if (sourceIsEmpty)
         return reason(
             ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "空文件"),

@@ -37,6 +37,44 @@ StreamKind kindNamed(std::string_view word) {
     return StreamKind::Unknown;
 }
 
+int leadingNumber(std::string_view text) {
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9' || value > 100000000)
+            break;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// The comma-separated details after the codec: "yuv420p, 160x120 [SAR 1:1 DAR 4:3]",
+// "48000 Hz, 5.1(side), fltp, 640 kb/s".
+void readStreamDetails(std::string_view details, InputStream& stream) {
+    while (!details.empty()) {
+        auto comma = details.find(", ");
+        auto part = details.substr(0, comma);
+        details = comma == std::string_view::npos ? std::string_view() : details.substr(comma + 2);
+        while (part.starts_with(' '))
+            part.remove_prefix(1);
+        if (part.ends_with(" kb/s")) {
+            stream.kilobitsPerSecond = leadingNumber(part);
+        } else if (auto x = part.find('x'); x > 0 && x != std::string_view::npos &&
+                                            part[0] >= '1' && part[0] <= '9' &&
+                                            part.find_first_not_of("0123456789") == x) {
+            stream.pixels = leadingNumber(part) * leadingNumber(part.substr(x + 1));
+        } else if (part == "mono") {
+            stream.channels = 1;
+        } else if (part == "stereo") {
+            stream.channels = 2;
+        } else if (part.find(" channels") != std::string_view::npos) {
+            stream.channels = leadingNumber(part);
+        } else if (part.size() >= 3 && part[0] >= '1' && part[0] <= '9' && part[1] == '.') {
+            // "5.1", "7.1(wide)": the main channels plus the low-frequency ones.
+            stream.channels = leadingNumber(part) + leadingNumber(part.substr(2));
+        }
+    }
+}
+
 // "Stream #0:2(ger): Audio: ac3, 44100 Hz" and "Stream #0:1[0x2](eng): Audio: aac (LC) ...":
 // the index, the language, the kind and the codec.
 std::optional<InputStream> readStreamLine(std::string_view line) {
@@ -75,6 +113,7 @@ std::optional<InputStream> readStreamLine(std::string_view line) {
         rest.remove_prefix(1);
     stream.codec = std::string(rest.substr(0, rest.find_first_of(" ,(")));
     stream.coverPicture = contains(rest, "(attached pic)");
+    readStreamDetails(rest, stream);
     // "none (tmcd / 0x64636D74)": the container's own name for the codec.
     if (auto slash = rest.find(" / 0x"); slash != std::string_view::npos) {
         auto open = rest.rfind('(', slash);

@@ -24,6 +24,9 @@ struct InputStream {
     bool coverPicture = false; // a video stream that is an attached picture
     std::string tag;           // the container's name for the codec: "tmcd", "text", "avc1"
     std::string mimeType;      // an attachment's
+    int pixels = 0;            // a picture's width times height
+    int channels = 0;          // a sound's
+    int kilobitsPerSecond = 0; // as the stream line states it; 0 when it does not
 };
 
 // One line of "Stream mapping:": an input stream copied, or converted to another codec.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ziduravev {
@@ -18,6 +19,9 @@ struct ConversionOptions {
     // Every track MP4 can hold, text subtitles as MP4 text, rather than the converter's one
     // video and one audio track.
     bool keepAllTracks = false;
+    // A picture or sound MP4 cannot hold is encoded anew (H.264, ALAC for lossless sound, AAC)
+    // rather than left out; everything MP4 holds is still copied.
+    bool reencode = false;
 };
 
 // How one conversion ended. Only a normal exit with code 0 and a non-empty output counts as
@@ -33,6 +37,8 @@ struct ConversionOutcome {
     QString lastLines;    // the converter's lines that matter: its errors and warnings
     MediaReport media;    // the source's tracks and what became of each, as far as known
     std::vector<std::string> keptTracks; // the source's tracks the result read back holds
+    // Kept tracks that are no longer copies: the source's index and the codec it became.
+    std::vector<std::pair<std::string, std::string>> changedTracks;
 
     bool hasNotes() const { return succeeded && !notes.isEmpty(); }
     bool kept(const std::string& index) const {

@@ -102,7 +102,7 @@ void ConverterProcess::start() {
     }
 
     auto source = sourcePath_.toStdString();
-    if (options_.keepAllTracks) {
+    if (options_.keepAllTracks || options_.reencode) {
         auto arguments = firstLookArguments(source);
         run(Phase::FirstLook, arguments, windowsCommandLine(arguments));
         return;
@@ -185,7 +185,7 @@ void ConverterProcess::finish(bool normalExit, int exitCode) {
         return;
     }
     if (phase_ == Phase::FirstLook) {
-        convertEveryTrack(report); // the first look always ends with "no output named"
+        convertChosenTracks(report); // the first look always ends with "no output named"
         return;
     }
     if (exitCode != 0) {
@@ -218,8 +218,11 @@ void ConverterProcess::finish(bool normalExit, int exitCode) {
     for (const auto& note : conversionNotes(report, result))
         outcome.notes.append(translated(note));
     for (const auto& fate : accountForTracks(report, result))
-        if (fate.kept)
+        if (fate.kept) {
             outcome.keptTracks.push_back(fate.source->index);
+            if (!fate.convertedTo.empty())
+                outcome.changedTracks.emplace_back(fate.source->index, fate.convertedTo);
+        }
     if (placement.note)
         outcome.notes.append(translated(*placement.note));
     outcome.lastLines = fromUtf8(report.notableLines).join(QLatin1Char('\n'));
@@ -227,15 +230,17 @@ void ConverterProcess::finish(bool normalExit, int exitCode) {
     finishWith(outcome);
 }
 
-void ConverterProcess::convertEveryTrack(const MediaReport& firstLook) {
+void ConverterProcess::convertChosenTracks(const MediaReport& firstLook) {
     auto arguments =
-        allTracksArguments(firstLook, sourcePath_.toStdString(), temporary_->path().toStdString());
+        chosenTracksArguments(firstLook, {options_.keepAllTracks, options_.reencode},
+                              sourcePath_.toStdString(), temporary_->path().toStdString());
     if (arguments.empty()) {
         if (firstLook.streams.empty()) {
             finishWith(failureFromReport(firstLook, 1));
             return;
         }
-        finishWith(failureOutcome(refusedTrack(*blockingTrack(firstLook)), firstLook));
+        finishWith(
+            failureOutcome(refusedTrack(*blockingTrack(firstLook, options_.reencode)), firstLook));
         return;
     }
     auto native = arguments;

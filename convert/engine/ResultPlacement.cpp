@@ -66,7 +66,11 @@ Placement placeResult(TemporaryOutput& result, const QString& source, const QStr
             return placement;
         }
         if (existing.isFile() && !existing.isSymLink() && sameContents(result.path(), target)) {
-            // Nothing the user had is lost: this is the same file again.
+            // The same file again (this program's own earlier result of the same source): it
+            // stays, and the copy goes with the private folder. Replacing it would only make the
+            // file system write the whole copy out at once.
+            placement.placed = true;
+            return placement;
         } else if (moveToTrash(target)) {
             placement.note = message(
                 ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "原有的 %1 已移到回收站"),

@@ -2,8 +2,8 @@
 
 // A finished result takes the target's place without destroying what the user had there: an
 // existing file goes to the desktop's trash first (an identical one, such as this program's own
-// earlier result of the same source, is simply replaced); where no trash takes it, the result
-// gets the next free numbered name. A read-only target is left alone.
+// earlier result of the same source, simply stays); where no trash takes it, the result gets the
+// next free numbered name. A read-only target is left alone.
 
 #include "Message.h"
 #include "SafeOutput.h"

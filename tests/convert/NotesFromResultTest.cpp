@@ -244,6 +244,15 @@ TEST(FailureReason, ADamagedSourceIsNoDiskError) {
     EXPECT_EQ(render(failureReason(disk, false)->brief), "输入输出错误");
 }
 
+// A minimal FFmpeg build has no H.264 or ALAC encoder: the reason says which one is missing.
+TEST(FailureReason, NamesAMissingEncoder) {
+    auto report = readMediaReport("Unknown encoder 'libx264'\n");
+    ASSERT_TRUE(failureReason(report, false));
+    EXPECT_EQ(render(failureReason(report, false)->brief), "缺少编码器 libx264");
+    EXPECT_EQ(render(failureReason(report, false)->whole),
+              "转换器没有编码器 libx264，无法重新编码：请换用完整版 FFmpeg");
+}
+
 TEST(IncompleteResult, IsAFullDiskWhenTheConverterOrTheDiskSaysSo) {
     auto full = readMediaReport("[mp4 @ 0x1] Error writing trailer of /x/a.mp4: No space left on "
                                 "device\n");

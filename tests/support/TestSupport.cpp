@@ -103,6 +103,15 @@ bool makeClip(const QString& path, ClipKind kind, int seconds) {
         codecs << "-metadata"
                << "com.apple.quicktime.model=iPhone 12";
         break;
+    case ClipKind::MkvH264Flac:
+        codecs = options("-c:v libx264 -preset ultrafast -c:a flac");
+        break;
+    case ClipKind::AviMjpegPcm:
+        codecs = options("-c:v mjpeg -c:a pcm_s16le");
+        break;
+    case ClipKind::WmvWmv2:
+        codecs = options("-c:v wmv2 -c:a wmav2");
+        break;
     }
     return runFfmpeg(syntheticSources(seconds, 1) + codecs + QStringList{"-shortest", path}) &&
            QFile::exists(path);
@@ -111,6 +120,12 @@ bool makeClip(const QString& path, ClipKind kind, int seconds) {
 QByteArray decodedVideoMd5(const QString& path) {
     return runProgram(realFfmpegPath(),
                       {"-v", "error", "-i", path, "-map", "0:v", "-f", "md5", "-"})
+        .trimmed();
+}
+
+QByteArray decodedAudioMd5(const QString& path) {
+    return runProgram(realFfmpegPath(), {"-v", "error", "-i", path, "-map", "0:a:0", "-c:a",
+                                         "pcm_s16le", "-f", "md5", "-"})
         .trimmed();
 }
 

@@ -21,13 +21,19 @@ enum class ClipKind {
     // H.264, AAC (eng), AC-3 (ger, "Kommentar"), SubRip (chi), an attached font, two chapters
     MkvMultiTrack,
     // MPEG-4 and AAC as a phone writes them: recorded 2010-03-20, with place, make and model
-    MovDated
+    MovDated,
+    // What MP4 cannot hold as it is: lossless sound, old Windows video and sound
+    MkvH264Flac,
+    AviMjpegPcm,
+    WmvWmv2
 };
 // Makes a short clip with FFmpeg's synthetic sources; returns false when FFmpeg failed.
 bool makeClip(const QString& path, ClipKind kind, int seconds = 2);
 // The MD5 of the decoded video frames: equal for two files that hold the same video.
 QByteArray decodedVideoMd5(const QString& path);
 int audioPacketCount(const QString& path);
+// The MD5 of the first sound track's decoded samples (as 16-bit): equal for the same sound.
+QByteArray decodedAudioMd5(const QString& path);
 // Every stream of a file as "type codec language", in order, as ffprobe lists them.
 QStringList streamsOf(const QString& path);
 // The MD5 of one stream's packets ("0:a:0", ...): equal when a stream was copied unchanged.
