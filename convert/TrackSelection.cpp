@@ -14,8 +14,9 @@ std::vector<std::string> firstLookArguments(std::string_view inputPath) {
 
 namespace {
 
-// Visually lossless, and the speed measured in bench/ against the others (see the README).
-constexpr const char* kH264Preset = "fast";
+// Visually lossless; of the presets measured in bench/ ("reencode"), the fastest, and at this
+// quality no larger than the slower ones.
+constexpr const char* kH264Preset = "veryfast";
 constexpr const char* kH264Quality = "18";
 // AAC at no less than the source's rate, 64 kb/s a channel at least, within what AAC can use.
 constexpr int kAacKilobitsPerChannel = 64;

@@ -105,7 +105,7 @@ TEST(Reencode, CopiesWhatMp4HoldsAndEncodesTheRest) {
         {"vp8 vorbis",
          {track("0:0", StreamKind::Video, "vp8"), track("0:1", StreamKind::Audio, "vorbis")},
          {.reencode = true},
-         {"-map", "0:0", "-map", "0:1", "-c", "copy", "-c:0", "libx264", "-preset:0", "fast",
+         {"-map", "0:0", "-map", "0:1", "-c", "copy", "-c:0", "libx264", "-preset:0", "veryfast",
           "-crf:0", "18", "-pix_fmt:0", "yuv420p", "-filter:0",
           "scale=trunc(iw/2)*2:trunc(ih/2)*2"}},
         {"h264 flac: the sound alone, losslessly",
