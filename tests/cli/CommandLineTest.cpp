@@ -142,6 +142,29 @@ private Q_SLOTS:
             (QStringList{"audio aac eng", "audio ac3 ger", "subtitle mov_text chi"}));
     }
 
+    // The second run finds the first run's results beside their sources and leaves them be.
+    void aFolderConvertedAgainLeavesTheSameFiles() {
+        QTemporaryDir programDirectory;
+        auto program = deployWithFake(programDirectory);
+        QTemporaryDir top;
+        QVERIFY(QDir(top.path()).mkpath("sub/deeper"));
+        for (const auto& name : QStringList{"a.mkv", "sub/clip.avi", "sub/deeper/vp9.webm"})
+            QVERIFY(writeFile(top.filePath(name), "x"));
+        const QStringList folders{top.path(), top.filePath("sub"), top.filePath("sub/deeper")};
+        QList<QStringList> after;
+        for (int run = 0; run < 3; ++run) {
+            QCOMPARE(runZiduravev(program, {top.path()}).exitCode, 0);
+            QStringList files;
+            for (const auto& folder : folders)
+                files << filesIn(folder);
+            after << files;
+        }
+        QCOMPARE(after[0], (QStringList{"a.mkv", "a.mp4", "sub", "clip.avi", "clip.mp4", "deeper",
+                                        "vp9.mp4", "vp9.webm"}));
+        QCOMPARE(after[1], after[0]);
+        QCOMPARE(after[2], after[0]);
+    }
+
     void jsonGivesScriptsOneObjectPerFile() {
         if (realFfmpegPath().isEmpty())
             QSKIP("FFmpeg is not installed");
