@@ -18,7 +18,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR)
 
-run: build
+# Only what it runs: the two programs, not the test suites.
+run: configure
+	@cmake --build $(BUILD_DIR) --target ziduravev ziduravev-window
 	$(BUILD_DIR)/bin/ziduravev $(ARGS)
 
 test: build
