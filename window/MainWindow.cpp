@@ -8,6 +8,7 @@
 #include "FileListModel.h"
 #include "FolderExpansion.h"
 #include "ListMenu.h"
+#include "ProgramIcon.h"
 #include "ProgressDelegate.h"
 #include "SponsorWindow.h"
 #include "TerminationSignals.h"
@@ -50,6 +51,7 @@ MainWindow::MainWindow(MainWindowSettings settings, QWidget* parent)
     : QWidget(parent, kFixedWindowFlags), settings_(std::move(settings)) {
     setObjectName(QStringLiteral("启动窗口"));
     setWindowTitle(kTitle);
+    setWindowIcon(programIcon());
     fixClientSize(this, kMainWindowClientSize);
     auto palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
