@@ -341,6 +341,10 @@ Exit status: 0 all converted, 1 any failed or skipped, 2 bad usage;
         <source>全部停止</source>
         <translation>Stop all</translation>
     </message>
+    <message>
+        <source>无法打开 %1：没有能打开它的程序（Linux 上请安装 xdg-utils）</source>
+        <translation>Cannot open %1: no program to open it (on Linux, install xdg-utils)</translation>
+    </message>
 </context>
 <context>
     <name>ziduravev::MainWindow</name>

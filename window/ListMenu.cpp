@@ -4,16 +4,28 @@
 #include "MainWindow.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QToolTip>
 #include <QUrl>
 
 namespace ziduravev {
 namespace {
 
-void openInDesktop(const QString& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+// Without a program that opens folders and files (xdg-utils on Linux) Qt only writes to stderr:
+// the window says so where the user looks.
+void openInDesktop(QWidget* window, const QString& path) {
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        return;
+    QToolTip::showText(
+        QCursor::pos(),
+        QCoreApplication::translate("ziduravev::ListMenu",
+                                    "无法打开 %1：没有能打开它的程序（Linux 上请安装 xdg-utils）")
+            .arg(QDir::toNativeSeparators(path)),
+        window);
 }
 
 } // namespace
@@ -25,14 +37,14 @@ void fillListMenu(QMenu& menu, MainWindow& window, int row) {
         QObject::connect(
             menu.addAction(QCoreApplication::translate("ziduravev::ListMenu", "打开所在文件夹")),
             &QAction::triggered, &window,
-            [file] { openInDesktop(QFileInfo(file.path).absolutePath()); });
+            [&window, file] { openInDesktop(&window, QFileInfo(file.path).absolutePath()); });
         auto* result =
             menu.addAction(QCoreApplication::translate("ziduravev::ListMenu", "打开转换结果"));
         result->setEnabled(
             (file.state == RowState::Succeeded || file.state == RowState::SucceededWithNotes) &&
             QFileInfo::exists(file.outputPath));
         QObject::connect(result, &QAction::triggered, &window,
-                         [file] { openInDesktop(file.outputPath); });
+                         [&window, file] { openInDesktop(&window, file.outputPath); });
         menu.addSeparator();
         auto* stop = menu.addAction(QCoreApplication::translate("ziduravev::ListMenu", "停止"));
         stop->setEnabled(file.state == RowState::Waiting || file.state == RowState::Converting);

@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 using namespace ziduravev;
 using namespace ziduravev::test;
@@ -209,6 +210,24 @@ private Q_SLOTS:
                                           "保留全部音轨和字幕", "无法无损时重新编码"}));
         QCOMPARE(filesIn(media_.path()), (QStringList{"clip1.avi", "clip2.avi", "clip2.mp4",
                                                       "clip3.avi", "clip3.mp4", "clip4.avi"}));
+    }
+
+    // With no program to open it (no xdg-open on PATH), the window says so.
+    void openingWithoutAnOpenerSaysSo() {
+        openWindow(true);
+        QVERIFY(dropOn(list()->viewport(), filesData(sources(1))));
+        QTemporaryDir noPrograms;
+        auto path = qgetenv("PATH");
+        qputenv("PATH", noPrograms.path().toUtf8());
+        QMenu menu;
+        fillListMenu(menu, *window_, 0);
+        for (auto* action : menu.actions())
+            if (action->text() == "打开所在文件夹")
+                action->trigger();
+        qputenv("PATH", path);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().startsWith("无法打开 " + media_.path() + "：没有能打开它的程序"),
+                 qPrintable(QToolTip::text()));
     }
 
     void theDeleteKeyDeletesTheSelectedRow() {
