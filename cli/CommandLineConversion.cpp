@@ -99,12 +99,16 @@ void CommandLineConversion::start() {
     jobCount_ = static_cast<int>(jobs.size());
     batch_ = std::make_unique<ConversionBatch>(converterPath_, [](RowId) { return true; });
     connect(batch_.get(), &ConversionBatch::jobStarted, this, [this](RowId id, const QString&) {
-        running_[static_cast<int>(id)] = -1;
+        running_[static_cast<int>(id)] = RunningFile{};
         showProgress();
     });
     connect(batch_.get(), &ConversionBatch::jobPercentChanged, this, [this](RowId id, int percent) {
-        running_[static_cast<int>(id)] = percent;
+        running_[static_cast<int>(id)].percent = percent;
         showProgress();
+    });
+    connect(batch_.get(), &ConversionBatch::jobSpeedChanged, this, [this](RowId id, double speed) {
+        if (auto found = running_.find(static_cast<int>(id)); found != running_.end())
+            found->second.speed = speed;
     });
     connect(batch_.get(), &ConversionBatch::jobFinished, this,
             [this](RowId id, const ConversionOutcome& outcome) {
@@ -185,9 +189,11 @@ void CommandLineConversion::write(const QString& text, std::FILE* stream) {
 void CommandLineConversion::showProgress() {
     if (!progressOnTerminal_ || running_.empty())
         return;
-    std::vector<std::pair<QString, int>> running;
-    for (const auto& [index, percent] : running_)
-        running.emplace_back(QFileInfo(files_[index]).fileName(), percent);
+    std::vector<RunningFile> running;
+    for (auto [index, file] : running_) {
+        file.name = QFileInfo(files_[index]).fileName();
+        running.push_back(file);
+    }
     write(QStringLiteral("\r") + progressLine(jobsEnded_, jobCount_, running) +
               QStringLiteral("\x1b[K"),
           out_);

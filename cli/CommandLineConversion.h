@@ -60,7 +60,7 @@ private:
     RunCounts counts_;
     int jobCount_ = 0;
     int jobsEnded_ = 0;
-    std::map<int, int> running_; // file index -> percent, -1 while unknown
+    std::map<int, RunningFile> running_; // by file index
     std::unique_ptr<ConversionBatch> batch_;
 };
 

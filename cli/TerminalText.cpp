@@ -23,15 +23,20 @@ QString printableName(const QString& name) {
     return shown;
 }
 
-QString progressLine(int ended, int total, const std::vector<std::pair<QString, int>>& running) {
+QString progressLine(int ended, int total, const std::vector<RunningFile>& running) {
     constexpr int kLongestName = 32;
     QStringList parts{QStringLiteral("[%1/%2]").arg(ended).arg(total)};
-    for (const auto& [name, percent] : running) {
-        auto shown = printableName(name);
+    for (const auto& file : running) {
+        auto shown = printableName(file.name);
         if (shown.size() > kLongestName)
             shown = shown.left(kLongestName - 1) + QChar(0x2026);
-        parts << shown +
-                     (percent < 0 ? QStringLiteral(" ...") : QStringLiteral(" %1%").arg(percent));
+        shown +=
+            file.percent < 0 ? QStringLiteral(" ...") : QStringLiteral(" %1%").arg(file.percent);
+        // Re-encoding runs slower than the film plays: the speed says how long it will take.
+        if (file.speed > 0)
+            shown += QLatin1Char(' ') + QString::number(file.speed, 'f', file.speed < 10 ? 1 : 0) +
+                     QLatin1Char('x');
+        parts << shown;
     }
     return parts.join(QStringLiteral("  "));
 }

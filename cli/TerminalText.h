@@ -10,9 +10,15 @@ namespace ziduravev {
 // shown as escapes rather than sent to the terminal.
 QString printableName(const QString& name);
 
-// The live line of a run: how many files have ended of all, then each running file's name and
-// percent (-1 while unknown), e.g. "[2/5] a.mkv 45%  b.mkv ...".
-QString progressLine(int ended, int total, const std::vector<std::pair<QString, int>>& running);
+struct RunningFile {
+    QString name;
+    int percent = -1; // while unknown
+    double speed = 0; // seconds of media a second; 0 while unknown
+};
+
+// The live line of a run: how many files have ended of all, then each running file's name,
+// percent and speed, e.g. "[2/5]  a.mkv 45% 0.8x  b.mkv ...".
+QString progressLine(int ended, int total, const std::vector<RunningFile>& running);
 
 struct RunCounts {
     int converted = 0;

@@ -76,6 +76,16 @@ void ProgressReader::readLine(std::string_view line) {
     }
     if (auto position = valueAfter(line, "time="))
         position_ = std::max(position_, *position);
+    // "speed=0.812x", "speed= 512x"; "speed=N/A" while unknown.
+    if (auto at = line.find("speed="); at != std::string_view::npos) {
+        auto value = line.substr(at + 6);
+        value.remove_prefix(std::min(value.find_first_not_of(' '), value.size()));
+        auto end = value.find('x');
+        double speed = 0;
+        if (end != std::string_view::npos && end > 0 &&
+            std::from_chars(value.data(), value.data() + end, speed).ptr == value.data() + end)
+            speed_ = speed;
+    }
 }
 
 std::optional<int> ProgressReader::percent() const {

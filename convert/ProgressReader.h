@@ -19,6 +19,8 @@ public:
     // 0 to 100; none while the duration is unknown.
     std::optional<int> percent() const;
     std::optional<long long> durationMilliseconds() const { return duration_; }
+    // How many seconds of media a second of work converts ("speed=0.8x"); none before it is said.
+    std::optional<double> speed() const { return speed_; }
 
 private:
     void readLine(std::string_view line);
@@ -26,6 +28,7 @@ private:
     std::string partialLine_;
     std::optional<long long> duration_;
     long long position_ = 0;
+    std::optional<double> speed_;
 };
 
 } // namespace ziduravev

@@ -51,6 +51,8 @@ void ConversionBatch::fillFreeSlots() {
         running_.emplace(job.id, process);
         connect(process, &ConverterProcess::percentChanged, this,
                 [this, id = job.id](int percent) { Q_EMIT jobPercentChanged(id, percent); });
+        connect(process, &ConverterProcess::speedChanged, this,
+                [this, id = job.id](double speed) { Q_EMIT jobSpeedChanged(id, speed); });
         connect(process, &ConverterProcess::finished, this,
                 [this, id = job.id](const ConversionOutcome& outcome) { jobEnded(id, outcome); });
         Q_EMIT jobStarted(job.id, target);

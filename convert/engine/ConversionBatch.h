@@ -54,6 +54,7 @@ Q_SIGNALS:
     // `target` is where the result goes: the wanted target, or a numbered name beside it.
     void jobStarted(ziduravev::RowId id, const QString& target);
     void jobPercentChanged(ziduravev::RowId id, int percent);
+    void jobSpeedChanged(ziduravev::RowId id, double speed);
     void jobFinished(ziduravev::RowId id, const ziduravev::ConversionOutcome& outcome);
     void finished();
 

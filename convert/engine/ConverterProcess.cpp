@@ -169,6 +169,10 @@ void ConverterProcess::readOutput() {
             lastPercent_ = *percent;
             Q_EMIT percentChanged(lastPercent_);
         }
+        if (auto speed = progress_.speed(); speed && *speed != lastSpeed_) {
+            lastSpeed_ = *speed;
+            Q_EMIT speedChanged(lastSpeed_);
+        }
     }
 }
 

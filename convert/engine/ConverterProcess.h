@@ -39,6 +39,7 @@ public:
 
 Q_SIGNALS:
     void percentChanged(int percent);
+    void speedChanged(double speed); // seconds of media a second
     void finished(const ziduravev::ConversionOutcome& outcome);
 
 private:
@@ -69,6 +70,7 @@ private:
     ProgressReader progress_;
     MediaReportReader report_;
     int lastPercent_ = -1;
+    double lastSpeed_ = -1;
 };
 
 } // namespace ziduravev

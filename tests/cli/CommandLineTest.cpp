@@ -477,8 +477,11 @@ private Q_SLOTS:
         process.start("script", {"-qfec", program + " a.mkv b.mkv c.mkv", "/dev/null"});
         QVERIFY(process.waitForFinished(60000));
         auto screen = QString::fromUtf8(process.readAllStandardOutput());
-        QVERIFY2(screen.contains(QRegularExpression("\\[0/3\\]  a\\.mkv \\d+%  b\\.mkv \\d+%")),
+        QVERIFY2(screen.contains(QRegularExpression("\\[0/3\\]  a\\.mkv \\d+%( \\S+x)?  b\\.mkv \\d+%")),
                  qPrintable(screen));
+        // The converter's speed, once it has said it.
+        QVERIFY(screen.contains(
+            QRegularExpression("\\[0/3\\]  a\\.mkv \\d+% 100x  b\\.mkv \\d+% 100x")));
         QVERIFY(screen.contains(QRegularExpression("\\[[12]/3\\]  c\\.mkv \\d+%")));
         QVERIFY(screen.contains("\r\x1b[K转换完毕  a.mkv -> "));
         QVERIFY(screen.contains("共 3 个文件：转换完毕 3"));

@@ -113,6 +113,19 @@ TEST(ProgressReader, IgnoresWhatItCannotRead) {
     EXPECT_EQ(reader.percent(), 50);
 }
 
+TEST(ProgressReader, ReadsTheSpeed) {
+    ProgressReader reader;
+    EXPECT_EQ(reader.speed(), std::nullopt);
+    reader.feed("frame=1 time=00:00:01.00 bitrate=1 speed=N/A    \r");
+    EXPECT_EQ(reader.speed(), std::nullopt);
+    reader.feed("frame=2 time=00:00:02.00 bitrate=1 speed=0.812x    \r");
+    EXPECT_EQ(reader.speed(), 0.812);
+    reader.feed("frame=3 time=00:00:09.00 bitrate=1 speed= 512x    \r");
+    EXPECT_EQ(reader.speed(), 512);
+    reader.feed("frame=4 speed=fast\r"); // what it cannot read leaves the last one
+    EXPECT_EQ(reader.speed(), 512);
+}
+
 TEST(ClockMilliseconds, ParsesFractionsOfAnyLength) {
     EXPECT_EQ(clockMilliseconds("01:02:03.5"), 3723500);
     EXPECT_EQ(clockMilliseconds("00:00:03.04 bitrate"), 3040);
