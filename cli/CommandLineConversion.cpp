@@ -135,7 +135,7 @@ void CommandLineConversion::reportSkipped(const QString& file, const QString& re
 }
 
 void CommandLineConversion::reportOutcome(const QString& source, const ConversionOutcome& outcome) {
-    countOutcome(outcome);
+    counts_.count(outcome);
     if (json_) {
         report(QString::fromUtf8(jsonResult(source, outcome)), out_);
         return;
@@ -161,13 +161,6 @@ void CommandLineConversion::reportOutcome(const QString& source, const Conversio
     report(tr("转换失败：%1  %2").arg(outcome.wholeReason, file), out_);
     if (!outcome.lastLines.isEmpty())
         report(indented(outcome.lastLines), err_);
-}
-
-void CommandLineConversion::countOutcome(const ConversionOutcome& outcome) {
-    if (outcome.succeeded)
-        ++(outcome.hasNotes() ? counts_.withNotes : counts_.converted);
-    else
-        ++(outcome.stopped ? counts_.stopped : counts_.failed);
 }
 
 void CommandLineConversion::stop() {

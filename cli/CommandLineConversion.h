@@ -45,7 +45,6 @@ private:
     // the error stream), or one JSON object.
     void reportOutcome(const QString& source, const ConversionOutcome& outcome);
     void reportSkipped(const QString& file, const QString& reason);
-    void countOutcome(const ConversionOutcome& outcome);
     void showProgress();
     void clearProgress();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ConversionOutcome.h"
+
 #include <QString>
 #include <utility>
 #include <vector>
@@ -28,6 +30,12 @@ struct RunCounts {
     int skipped = 0;
 
     int total() const { return converted + withNotes + failed + stopped + skipped; }
+    void count(const ConversionOutcome& outcome) {
+        if (outcome.succeeded)
+            ++(outcome.hasNotes() ? withNotes : converted);
+        else
+            ++(outcome.stopped ? stopped : failed);
+    }
 };
 
 // "共 5 个文件：转换完毕 3，有提示 1，失败 1": the parts that are not zero.

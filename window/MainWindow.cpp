@@ -217,6 +217,26 @@ void MainWindow::connectBatch() {
     connect(batch_, &ConversionBatch::jobFinished, fileList_, &FileListModel::setFinished);
     connect(batch_, &ConversionBatch::finished, startButton_,
             [button = startButton_] { button->setEnabled(true); });
+    reportBatchToTheDesktop();
+}
+
+// A user who looked away learns from the task bar how far the batch is, and from one
+// notification how it ended; one who watches the window reads its rows instead.
+void MainWindow::reportBatchToTheDesktop() {
+    connect(batch_, &ConversionBatch::jobPercentChanged, this, [this](RowId id, int percent) {
+        progress_.setPercent(id, percent);
+        desktop_.showProgress(progress_.share());
+    });
+    connect(batch_, &ConversionBatch::jobFinished, this,
+            [this](RowId id, const ConversionOutcome& outcome) {
+                progress_.setFinished(id, outcome);
+                desktop_.showProgress(progress_.share());
+            });
+    connect(batch_, &ConversionBatch::finished, this, [this] {
+        desktop_.clearProgress();
+        if (progress_.counts().total() > 0 && !isActiveWindow())
+            desktop_.notify(QStringLiteral("ziduravev"), summaryLine(progress_.counts()));
+    });
 }
 
 void MainWindow::startBatch() {
@@ -225,6 +245,8 @@ void MainWindow::startBatch() {
     std::vector<BatchJob> jobs;
     for (const auto& row : fileList_->rows())
         jobs.push_back({row.id, row.path, row.targetFormat});
+    progress_.start(static_cast<int>(jobs.size()));
+    desktop_.showProgress(0);
     batch_->start(std::move(jobs), {.keepAllTracks = keepAllTracks_->isChecked(),
                                     .reencode = reencode_->isChecked()});
 }

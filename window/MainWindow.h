@@ -1,5 +1,8 @@
 #pragma once
 
+#include "BatchProgress.h"
+#include "DesktopReport.h"
+
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -59,6 +62,7 @@ private:
     void buildComponents();
     void mainWindowCreated();
     void connectBatch();
+    void reportBatchToTheDesktop();
     void buildListMenu();
     // A checkable menu entry whose state is kept in the settings under `key`.
     QAction* rememberedSetting(const QString& text, const QString& name, const QString& key);
@@ -72,6 +76,8 @@ private:
     QLabel* hint_ = nullptr;
     QPushButton* startButton_ = nullptr;
     ConversionBatch* batch_ = nullptr;
+    BatchProgress progress_;
+    DesktopReport desktop_;
     QAction* keepAllTracks_ = nullptr;
     QAction* reencode_ = nullptr;
     AnnouncementFetcher* announcement_ = nullptr;

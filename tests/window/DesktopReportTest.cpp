@@ -1,0 +1,116 @@
+// A batch told to the desktop, on a private session bus (the suite runs under dbus-run-session)
+// with a stand-in notification service: progress on the launcher entry while it runs, one
+// notification with the counts at its end; without a bus the batch ends as before.
+#include "GuiTestSupport.h"
+#include "MainWindow.h"
+#include "TestSupport.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVariantMap>
+
+using namespace ziduravev;
+using namespace ziduravev::test;
+
+// What a notification daemon would show, kept for the test.
+class NotificationService final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    QStringList bodies;
+
+public Q_SLOTS:
+    Q_SCRIPTABLE uint Notify(const QString&, uint, const QString&, const QString& summary,
+                             const QString& body, const QStringList&, const QVariantMap&, int) {
+        bodies << summary + ": " + body;
+        return static_cast<uint>(bodies.size());
+    }
+};
+
+class DesktopReportTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir programDirectory_;
+    QTemporaryDir media_;
+    QTemporaryDir settings_;
+    NotificationService notifications_;
+    QList<QVariantMap> updates_;
+
+    // Converts two files with the slow fake converter in a window that is not the active one.
+    void convertTwoFiles() {
+        QVERIFY(QDir().mkpath(programDirectory_.filePath("deploy/64")));
+        QFile::copy(fakeConverterPath(), programDirectory_.filePath("deploy/64/ffmpeg"));
+        qputenv("ZIDURAVEV_FAKE", "slow");
+        MainWindow window({.programDirectory = programDirectory_.path(),
+                           .settingsFile = settings_.filePath("settings.ini")});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QStringList files{media_.filePath("a.avi"), media_.filePath("b.avi")};
+        for (const auto& file : files)
+            QVERIFY(writeFile(file, "x"));
+        QVERIFY(dropOn(window.findChild<QTableView*>("超级列表框1")->viewport(), filesData(files)));
+        auto* start = window.findChild<QPushButton*>("按钮_开始转换");
+        QTest::mouseClick(start, Qt::LeftButton);
+        QWidget elsewhere; // the user turned to another program
+        elsewhere.show();
+        QApplication::setActiveWindow(&elsewhere);
+        QTRY_VERIFY(!window.isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 60000);
+        qunsetenv("ZIDURAVEV_FAKE");
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        auto bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected())
+            return; // the suite's run without a bus
+        QVERIFY(bus.registerObject("/org/freedesktop/Notifications", &notifications_,
+                                   QDBusConnection::ExportScriptableSlots));
+        QVERIFY(bus.registerService("org.freedesktop.Notifications"));
+        QVERIFY(bus.connect(QString(), QString(), "com.canonical.Unity.LauncherEntry", "Update",
+                            this, SLOT(launcherEntryUpdated(QString, QVariantMap))));
+    }
+
+    void aBatchShowsItsProgressAndEndsWithOneNotification() {
+        if (!QDBusConnection::sessionBus().isConnected())
+            QSKIP("no session bus: run under dbus-run-session");
+        convertTwoFiles();
+        QTRY_COMPARE(notifications_.bodies, QStringList{"ziduravev: 共 2 个文件：转换完毕 2"});
+        QTRY_VERIFY(!updates_.isEmpty() && !updates_.last()["progress-visible"].toBool());
+        QList<double> shares;
+        for (const auto& update : updates_)
+            if (update["progress-visible"].toBool())
+                shares << update["progress"].toDouble();
+        QVERIFY(shares.size() > 3);
+        QCOMPARE(shares.first(), 0.0);
+        QVERIFY(std::is_sorted(shares.begin(), shares.end())); // only forward
+        QVERIFY(std::any_of(shares.begin(), shares.end(),
+                            [](double share) { return share > 0.2 && share < 0.8; }));
+        QCOMPARE(shares.last(), 1.0);
+    }
+
+    void withoutABusTheBatchEndsAsBefore() {
+        if (QDBusConnection::sessionBus().isConnected())
+            QSKIP("a session bus is there: this case runs in the suite's run without one");
+        convertTwoFiles();
+        QCOMPARE(QFileInfo::exists(media_.filePath("a.mp4")), true);
+        QCOMPARE(QFileInfo::exists(media_.filePath("b.mp4")), true);
+    }
+
+public Q_SLOTS:
+    void launcherEntryUpdated(const QString& application, const QVariantMap& properties) {
+        if (application == "application://io.github.ziduravev.Ziduravev.desktop")
+            updates_ << properties;
+    }
+};
+
+QTEST_MAIN(DesktopReportTest)
+#include "DesktopReportTest.moc"
