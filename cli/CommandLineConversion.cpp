@@ -40,6 +40,7 @@ QString CommandLineConversion::usage() {
               "  --json        每个文件输出一个 JSON 对象，供脚本使用\n"
               "  --window      打开窗口并列出这些文件；窗口已打开时交给它\n"
               "  -h, --help    显示本帮助\n"
+              "  --version     显示版本\n"
               "  --            其后的参数都是文件，即使以“-”开头\n"
               "\n"
               "退出状态：0 全部转换完毕，1 有文件失败或被跳过，2 用法错误；\n"
@@ -55,6 +56,14 @@ int CommandLineConversion::prepare(const QStringList& arguments) {
                    (argument == QStringLiteral("--help") || argument == QStringLiteral("-h"))) {
             report(usage(), out_);
             return AllConverted;
+        } else if (!optionsEnded && argument == QStringLiteral("--version")) {
+            report(QStringLiteral("ziduravev " ZIDURAVEV_VERSION "\n"), out_);
+            return AllConverted;
+        } else if (!optionsEnded && argument == QStringLiteral("--window")) {
+            // Results of a window are the window's: there is no JSON to give.
+            report(tr("ziduravev: --window 须是第一个参数，且不能与 --json 或其他选项同用\n"),
+                   err_);
+            return BadUsage;
         } else if (!optionsEnded && argument == QStringLiteral("--all-tracks")) {
             options_.keepAllTracks = true;
         } else if (!optionsEnded && argument == QStringLiteral("--reencode")) {
@@ -129,7 +138,9 @@ void CommandLineConversion::start() {
 void CommandLineConversion::reportSkipped(const QString& file, const QString& reason) {
     ++counts_.skipped;
     if (json_)
-        report(QString::fromUtf8(jsonSkipped(file, reason)), out_);
+        report(QString::fromUtf8(jsonSkipped(
+                   QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()), reason)),
+               out_);
     else
         report(tr("跳过：%1  %2").arg(reason, printableName(file)), out_);
 }
@@ -137,7 +148,9 @@ void CommandLineConversion::reportSkipped(const QString& file, const QString& re
 void CommandLineConversion::reportOutcome(const QString& source, const ConversionOutcome& outcome) {
     counts_.count(outcome);
     if (json_) {
-        report(QString::fromUtf8(jsonResult(source, outcome)), out_);
+        report(QString::fromUtf8(jsonResult(
+                   QDir::toNativeSeparators(QFileInfo(source).absoluteFilePath()), outcome)),
+               out_);
         return;
     }
     auto indented = [](const QString& lines) {

@@ -51,6 +51,7 @@ Try ziduravev --help</translation>
   --json        每个文件输出一个 JSON 对象，供脚本使用
   --window      打开窗口并列出这些文件；窗口已打开时交给它
   -h, --help    显示本帮助
+  --version     显示版本
   --            其后的参数都是文件，即使以“-”开头
 
 退出状态：0 全部转换完毕，1 有文件失败或被跳过，2 用法错误；
@@ -70,10 +71,17 @@ sub-folders. Without arguments the window opens.
   --json        one JSON object per file, for scripts
   --window      open the window with the files listed; hand them to it when it is open
   -h, --help    show this help
+  --version     show the version
   --            every argument after it is a file, even if it begins with &apos;-&apos;
 
 Exit status: 0 all converted, 1 any failed or skipped, 2 bad usage;
 128 + the signal&apos;s number when stopped by SIGINT, SIGTERM or SIGHUP.
+</translation>
+    </message>
+    <message>
+        <source>ziduravev: --window 须是第一个参数，且不能与 --json 或其他选项同用
+</source>
+        <translation>ziduravev: --window must be the first argument, and goes with no --json or other option
 </translation>
     </message>
 </context>
@@ -335,7 +343,7 @@ Exit status: 0 all converted, 1 any failed or skipped, 2 bad usage;
     </message>
     <message>
         <source>删除</source>
-        <translation>Delete</translation>
+        <translation>Remove</translation>
     </message>
     <message>
         <source>全部停止</source>

@@ -165,6 +165,30 @@ private Q_SLOTS:
         QCOMPARE(after[2], after[0]);
     }
 
+    void versionJsonSourcesAndTheWindowOption() {
+        auto version = runZiduravev(program_, {"--version"});
+        QCOMPARE(version.exitCode, 0);
+        QCOMPARE(version.out, "ziduravev 0.1.0\n");
+        // A window's results are the window's: --json cannot go with it, and says so.
+        auto window = runZiduravev(program_, {"--json", "--window", "a.mkv"});
+        QCOMPARE(window.exitCode, 2);
+        QVERIFY2(window.err.contains("--window 须是第一个参数"), qPrintable(window.err));
+        // A relative name is given back absolute, as the output is.
+        QTemporaryDir programDirectory;
+        auto program = deployWithFake(programDirectory);
+        QTemporaryDir folder;
+        QVERIFY(writeFile(folder.filePath("a.mkv"), "x"));
+        QProcess process;
+        process.setWorkingDirectory(folder.path());
+        process.start(program, {"--json", "a.mkv", "notes.txt"});
+        QVERIFY(process.waitForFinished(30000));
+        auto lines = process.readAllStandardOutput().split('\n');
+        QCOMPARE(QJsonDocument::fromJson(lines[0]).object()["source"].toString(),
+                 folder.filePath("a.mkv"));
+        QCOMPARE(QJsonDocument::fromJson(lines[1]).object()["source"].toString(),
+                 folder.filePath("notes.txt"));
+    }
+
     void jsonGivesScriptsOneObjectPerFile() {
         if (realFfmpegPath().isEmpty())
             QSKIP("FFmpeg is not installed");
@@ -477,8 +501,9 @@ private Q_SLOTS:
         process.start("script", {"-qfec", program + " a.mkv b.mkv c.mkv", "/dev/null"});
         QVERIFY(process.waitForFinished(60000));
         auto screen = QString::fromUtf8(process.readAllStandardOutput());
-        QVERIFY2(screen.contains(QRegularExpression("\\[0/3\\]  a\\.mkv \\d+%( \\S+x)?  b\\.mkv \\d+%")),
-                 qPrintable(screen));
+        QVERIFY2(
+            screen.contains(QRegularExpression("\\[0/3\\]  a\\.mkv \\d+%( \\S+x)?  b\\.mkv \\d+%")),
+            qPrintable(screen));
         // The converter's speed, once it has said it.
         QVERIFY(screen.contains(
             QRegularExpression("\\[0/3\\]  a\\.mkv \\d+% 100x  b\\.mkv \\d+% 100x")));
