@@ -246,8 +246,7 @@ FailureReason incompleteResult(const MediaReport& report, bool diskFull) {
 
 FailureReason refusedTrack(const InputStream& stream) {
     return FailureReason{
-        message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "不支持 %1"),
-                {verbatim(stream.codec)}),
+        message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "编码不支持")),
         message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "MP4 不支持%1 %2（%3 #%4）"),
                 {codingName(stream.kind), verbatim(stream.codec), kindName(stream.kind),
                  verbatim(stream.index)})};
@@ -276,15 +275,13 @@ std::optional<FailureReason> failureReason(const MediaReport& report, bool sourc
         if (const auto* stream = refusedStream(report, *refused))
             return refusedTrack(*stream);
         return FailureReason{
-            message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "不支持 %1"),
-                    {verbatim(refused->codec)}),
+            message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "编码不支持")),
             message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "MP4 不支持编码 %1"),
                     {verbatim(refused->codec)})};
     }
     if (auto encoder = missingEncoder(report))
         return FailureReason{
-            message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "缺少编码器 %1"),
-                    {verbatim(*encoder)}),
+            message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "缺少编码器")),
             message(
                 ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
                                          "转换器没有编码器 %1，无法重新编码：请换用完整版 FFmpeg"),

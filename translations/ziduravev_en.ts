@@ -152,10 +152,6 @@ Exit status: 0 all converted, 1 any failed or skipped, 2 bad usage;
         <translation>Damaged input in %1 places: the result may miss frames or show blocks</translation>
     </message>
     <message>
-        <source>不支持 %1</source>
-        <translation>unsupported %1</translation>
-    </message>
-    <message>
         <source>MP4 不支持%1 %2（%3 #%4）</source>
         <translation>MP4 cannot hold the %1 %2 (%3 #%4)</translation>
     </message>
@@ -233,7 +229,7 @@ Exit status: 0 all converted, 1 any failed or skipped, 2 bad usage;
     </message>
     <message>
         <source>结果不完整</source>
-        <translation>incomplete result</translation>
+        <translation>incomplete</translation>
     </message>
     <message>
         <source>结果不完整：转换器写出的文件缺少内容，已删除</source>
@@ -241,7 +237,7 @@ Exit status: 0 all converted, 1 any failed or skipped, 2 bad usage;
     </message>
     <message>
         <source>源文件已损坏</source>
-        <translation>damaged source</translation>
+        <translation>damaged</translation>
     </message>
     <message>
         <source>源文件已损坏：文件不完整或被截断</source>
@@ -264,12 +260,16 @@ Exit status: 0 all converted, 1 any failed or skipped, 2 bad usage;
         <translation>Re-encoded: %1 → %2</translation>
     </message>
     <message>
-        <source>缺少编码器 %1</source>
-        <translation>no encoder %1</translation>
-    </message>
-    <message>
         <source>转换器没有编码器 %1，无法重新编码：请换用完整版 FFmpeg</source>
         <translation>The converter has no encoder %1 and cannot re-encode: use a full build of FFmpeg</translation>
+    </message>
+    <message>
+        <source>编码不支持</source>
+        <translation>unsupported</translation>
+    </message>
+    <message>
+        <source>缺少编码器</source>
+        <translation>no encoder</translation>
     </message>
 </context>
 <context>
@@ -443,7 +443,7 @@ Exit status: 0 all converted, 1 any failed or skipped, 2 bad usage;
     </message>
     <message>
         <source>转换器崩溃</source>
-        <translation>converter crashed</translation>
+        <translation>crashed</translation>
     </message>
     <message>
         <source>未生成文件</source>
@@ -451,11 +451,11 @@ Exit status: 0 all converted, 1 any failed or skipped, 2 bad usage;
     </message>
     <message>
         <source>目录不可写</source>
-        <translation>folder not writable</translation>
+        <translation>not writable</translation>
     </message>
     <message>
         <source>无法替换目标</source>
-        <translation>cannot replace target</translation>
+        <translation>can&apos;t replace</translation>
     </message>
     <message>
         <source>退出码 %1</source>
@@ -463,7 +463,7 @@ Exit status: 0 all converted, 1 any failed or skipped, 2 bad usage;
     </message>
     <message>
         <source>目标文件只读</source>
-        <translation>target is read-only</translation>
+        <translation>read-only</translation>
     </message>
 </context>
 </TS>

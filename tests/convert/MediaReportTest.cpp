@@ -181,13 +181,13 @@ TEST_P(FailureReasonTest, SaysWhyInWords) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailureReasonTest,
-    testing::Values(FailureCase{"vp8", recorded("5.1-vp8"), false, "不支持 vp8",
+    testing::Values(FailureCase{"vp8", recorded("5.1-vp8"), false, "编码不支持",
                                 "MP4 不支持视频编码 vp8（视频轨 #0:0）"},
-                    FailureCase{"vp8Later", recorded("6.1-vp8"), false, "不支持 vp8",
+                    FailureCase{"vp8Later", recorded("6.1-vp8"), false, "编码不支持",
                                 "MP4 不支持视频编码 vp8（视频轨 #0:0）"},
-                    FailureCase{"pcmInAvi", recorded("5.1-pcm"), false, "不支持 pcm_s16le",
+                    FailureCase{"pcmInAvi", recorded("5.1-pcm"), false, "编码不支持",
                                 "MP4 不支持音频编码 pcm_s16le（音轨 #0:1）"},
-                    FailureCase{"flacExperimental", recorded("5.1-flac"), false, "不支持 flac",
+                    FailureCase{"flacExperimental", recorded("5.1-flac"), false, "编码不支持",
                                 "MP4 不支持音频编码 flac（音轨 #0:1）"},
                     FailureCase{"empty", recorded("5.1-empty"), true, "空文件",
                                 "空文件：源文件是 0 字节"},

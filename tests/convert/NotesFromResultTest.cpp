@@ -248,7 +248,7 @@ TEST(FailureReason, ADamagedSourceIsNoDiskError) {
 TEST(FailureReason, NamesAMissingEncoder) {
     auto report = readMediaReport("Unknown encoder 'libx264'\n");
     ASSERT_TRUE(failureReason(report, false));
-    EXPECT_EQ(render(failureReason(report, false)->brief), "缺少编码器 libx264");
+    EXPECT_EQ(render(failureReason(report, false)->brief), "缺少编码器");
     EXPECT_EQ(render(failureReason(report, false)->whole),
               "转换器没有编码器 libx264，无法重新编码：请换用完整版 FFmpeg");
 }

@@ -61,7 +61,7 @@ private Q_SLOTS:
         QVERIFY(writeFile(target, "keep me"));
         auto outcome = convertOnce(ffmpeg_, source, target);
         QVERIFY(outcome && !outcome->succeeded);
-        QCOMPARE(outcome->reason, QStringLiteral("不支持 pcm_s16le"));
+        QCOMPARE(outcome->reason, QStringLiteral("编码不支持"));
         QCOMPARE(outcome->wholeReason, QStringLiteral("MP4 不支持音频编码 pcm_s16le（音轨 #0:1）"));
         QVERIFY(outcome->lastLines.contains("codec not currently supported in container"));
         QVERIFY(!outcome->lastLines.contains("configuration:")); // no banner
@@ -175,7 +175,7 @@ private Q_SLOTS:
         auto outcome = convertOnce(ffmpeg_, source, folder_.filePath("vp8.mp4"), nullptr,
                                    {.keepAllTracks = keepAllTracks});
         QVERIFY(outcome && !outcome->succeeded);
-        QCOMPARE(outcome->reason, QStringLiteral("不支持 vp8"));
+        QCOMPARE(outcome->reason, QStringLiteral("编码不支持"));
         QCOMPARE(outcome->wholeReason, QStringLiteral("MP4 不支持视频编码 vp8（视频轨 #0:0）"));
         QCOMPARE(filesIn(folder_.path()), QStringList{"vp8.webm"});
         QFile::remove(source);

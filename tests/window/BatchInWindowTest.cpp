@@ -329,7 +329,7 @@ private Q_SLOTS:
         QTest::mouseClick(startButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 60000);
         QCOMPARE(progressCell(0), QStringLiteral("转换完毕"));
-        QCOMPARE(progressCell(1), QStringLiteral("转换失败：不支持 pcm_s16le"));
+        QCOMPARE(progressCell(1), QStringLiteral("转换失败：编码不支持"));
         QVERIFY(tooltip(1).startsWith("转换失败：MP4 不支持音频编码 pcm_s16le（音轨 #0:1）\n\n"));
         QCOMPARE(decodedVideoMd5(media_.filePath("good.mp4")), decodedVideoMd5(good));
         QVERIFY(!QFile::exists(media_.filePath("bad.mp4")));

@@ -80,9 +80,52 @@ private Q_SLOTS:
                                      "Timestamps not increasing in 2 places: the result may "
                                      "play wrongly"}));
         auto reason = refusedTrack(report.streams.front());
-        QCOMPARE(translated(reason.brief), QStringLiteral("unsupported vp8"));
+        QCOMPARE(translated(reason.brief), QStringLiteral("unsupported"));
         QCOMPARE(translated(reason.whole),
                  QStringLiteral("MP4 cannot hold the video codec vp8 (video #0:0)"));
+    }
+
+    // Every short reason a failed row can show fits the progress column whole, in English and in
+    // Chinese; the tooltip and the terminal have the whole reason.
+    void everyFailureFitsTheColumnInBothLanguages() {
+        auto reasons = [] {
+            QStringList all{failure::converterMissing(),
+                            failure::cannotStart(),
+                            failure::crashed(),
+                            failure::noOutput(),
+                            failure::cannotWriteFolder(),
+                            failure::cannotReplaceTarget(),
+                            failure::targetReadOnly(),
+                            failure::exitCode(255),
+                            translated(incompleteResult(MediaReport{}, false).brief)};
+            for (const char* output :
+                 {"x: No space left on device\n", "x: Permission denied\n",
+                  "x: No such file or directory\n", "x: Input/output error\n",
+                  "File ended prematurely\nx: Input/output error\n",
+                  "Could not find tag for codec hdmv_pgs_subtitle in stream #0\n",
+                  "Unknown encoder 'libx264'\n", "x: Invalid data found when processing input\n"})
+                all << translated(failureReason(readMediaReport(output), false)->brief);
+            all << translated(failureReason(MediaReport{}, true)->brief); // empty
+            return all;
+        };
+        MainWindow window({.programDirectory = programDirectory_.path()});
+        auto* list = window.findChild<QTableView*>(QStringLiteral("超级列表框1"));
+        const auto room = list->columnWidth(FileListModel::Progress) - 8;
+        auto check = [&] {
+            for (const auto& reason : reasons()) {
+                FileRow row;
+                row.state = RowState::Failed;
+                row.failureReason = reason;
+                auto text = FileListModel::progressText(row);
+                QVERIFY2(list->fontMetrics().horizontalAdvance(text) <= room, qPrintable(text));
+            }
+        };
+        check(); // English
+        QCOMPARE(failure::crashed(), QStringLiteral("crashed"));
+        QCoreApplication::removeTranslator(&english_);
+        check(); // Chinese
+        QCOMPARE(failure::crashed(), QStringLiteral("转换器崩溃"));
+        QCoreApplication::installTranslator(&english_);
     }
 
     void everyTextIsEnglishAndFits() {
