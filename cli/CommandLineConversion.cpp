@@ -172,8 +172,11 @@ void CommandLineConversion::reportOutcome(const QString& source, const Conversio
         return;
     }
     report(tr("转换失败：%1  %2").arg(outcome.wholeReason, file), out_);
-    if (!outcome.lastLines.isEmpty())
+    // The same lines again (no converter, for every file) are said once.
+    if (!outcome.lastLines.isEmpty() && !linesShown_.contains(outcome.lastLines)) {
+        linesShown_.insert(outcome.lastLines);
         report(indented(outcome.lastLines), err_);
+    }
 }
 
 void CommandLineConversion::stop() {

@@ -4,6 +4,7 @@
 #include "TerminalText.h"
 
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <cstdio>
 #include <map>
@@ -57,6 +58,7 @@ private:
     ConversionOptions options_;
     bool json_ = false;
     RunCounts counts_;
+    QSet<QString> linesShown_; // the converter's lines already on stderr
     int jobCount_ = 0;
     int jobsEnded_ = 0;
     std::map<int, RunningFile> running_; // by file index

@@ -85,16 +85,22 @@ std::string converterPath(std::string_view programDirectory) {
 
 namespace ziduravev {
 
+// One sentence a line, so that a tooltip stays narrow.
 Message converterMissingHelp(std::string_view expectedPath, PathStyle style) {
     auto path = verbatim(expectedPath);
     auto where = verbatim(directoryOf(expectedPath, style));
     if (style == PathStyle::Windows)
         return message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
-                                                "%1 不存在。请把 ffmpeg.exe 放到 %2 下。"),
+                                                "%1 不存在。\n请把 ffmpeg.exe 放到 %2 下。"),
                        {path, where});
+    // Installed with the system's programs (a package): no folder of ours to put it into.
+    if (expectedPath.starts_with("/usr/") || expectedPath.starts_with("/bin/"))
+        return message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
+                                                "找不到转换器 ffmpeg。\n请安装 FFmpeg"
+                                                "（Debian/Ubuntu：sudo apt install ffmpeg）。"));
     return message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
-                                            "%1 不存在，PATH 中也找不到 ffmpeg。请安装 FFmpeg"
-                                            "（Debian/Ubuntu：sudo apt install ffmpeg），"
+                                            "%1 不存在，PATH 中也找不到 ffmpeg。\n请安装 FFmpeg"
+                                            "（Debian/Ubuntu：sudo apt install ffmpeg），\n"
                                             "或把 ffmpeg 放到 %2 下。"),
                    {path, where});
 }

@@ -208,14 +208,6 @@ Exit status: 0 all converted, 1 any failed or skipped, 2 bad usage;
         <translation>Unrecognised: not a video, or the file is damaged</translation>
     </message>
     <message>
-        <source>%1 不存在。请把 ffmpeg.exe 放到 %2 下。</source>
-        <translation>%1 does not exist. Put ffmpeg.exe into %2.</translation>
-    </message>
-    <message>
-        <source>%1 不存在，PATH 中也找不到 ffmpeg。请安装 FFmpeg（Debian/Ubuntu：sudo apt install ffmpeg），或把 ffmpeg 放到 %2 下。</source>
-        <translation>%1 does not exist, and there is no ffmpeg on PATH. Install FFmpeg (Debian/Ubuntu: sudo apt install ffmpeg), or put ffmpeg into %2.</translation>
-    </message>
-    <message>
         <source>未保留轨道标题：%1</source>
         <translation>Track title not kept: %1</translation>
     </message>
@@ -270,6 +262,26 @@ Exit status: 0 all converted, 1 any failed or skipped, 2 bad usage;
     <message>
         <source>缺少编码器</source>
         <translation>no encoder</translation>
+    </message>
+    <message>
+        <source>%1 不存在。
+请把 ffmpeg.exe 放到 %2 下。</source>
+        <translation>%1 does not exist.
+Put ffmpeg.exe into %2.</translation>
+    </message>
+    <message>
+        <source>找不到转换器 ffmpeg。
+请安装 FFmpeg（Debian/Ubuntu：sudo apt install ffmpeg）。</source>
+        <translation>The converter ffmpeg was not found.
+Install FFmpeg (Debian/Ubuntu: sudo apt install ffmpeg).</translation>
+    </message>
+    <message>
+        <source>%1 不存在，PATH 中也找不到 ffmpeg。
+请安装 FFmpeg（Debian/Ubuntu：sudo apt install ffmpeg），
+或把 ffmpeg 放到 %2 下。</source>
+        <translation>%1 does not exist, and there is no ffmpeg on PATH.
+Install FFmpeg (Debian/Ubuntu: sudo apt install ffmpeg),
+or put ffmpeg into %2.</translation>
     </message>
 </context>
 <context>

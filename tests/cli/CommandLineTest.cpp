@@ -165,6 +165,29 @@ private Q_SLOTS:
         QCOMPARE(after[2], after[0]);
     }
 
+    // Without a converter every file fails the same way: the hint is given once, by lines.
+    void noConverterIsExplainedOnce() {
+        QTemporaryDir programDirectory;
+        auto program = programDirectory.filePath("ziduravev");
+        QVERIFY(QFile::copy(QStringLiteral(ZIDURAVEV_PROGRAM), program));
+        QTemporaryDir folder;
+        QVERIFY(writeFile(folder.filePath("a.mkv"), "x"));
+        QVERIFY(writeFile(folder.filePath("b.mkv"), "x"));
+        QProcess process;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PATH", folder.path()); // no ffmpeg anywhere
+        process.setProcessEnvironment(environment);
+        process.start(program, {folder.filePath("a.mkv"), folder.filePath("b.mkv")});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 1);
+        auto out = QString::fromUtf8(process.readAllStandardOutput());
+        auto err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(out.count("转换失败：缺少转换器"), 2);
+        QCOMPARE(err.count("PATH 中也找不到 ffmpeg。"), 1);
+        QVERIFY2(err.contains("    请安装 FFmpeg（Debian/Ubuntu：sudo apt install ffmpeg），\n"),
+                 qPrintable(err));
+    }
+
     void versionJsonSourcesAndTheWindowOption() {
         auto version = runZiduravev(program_, {"--version"});
         QCOMPARE(version.exitCode, 0);

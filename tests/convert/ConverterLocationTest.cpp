@@ -57,9 +57,12 @@ TEST_F(ConverterPathTest, FallsBackToTheSearchPathThenToTheDeployedName) {
 
 TEST(ConverterMissingHelp, SaysWhereItLookedAndWhatToInstall) {
     auto posix = render(converterMissingHelp("/opt/z/deploy/64/ffmpeg", PathStyle::Posix));
-    EXPECT_EQ(posix, "/opt/z/deploy/64/ffmpeg 不存在，PATH 中也找不到 ffmpeg。请安装 FFmpeg"
-                     "（Debian/Ubuntu：sudo apt install ffmpeg），或把 ffmpeg 放到 "
+    EXPECT_EQ(posix, "/opt/z/deploy/64/ffmpeg 不存在，PATH 中也找不到 ffmpeg。\n请安装 FFmpeg"
+                     "（Debian/Ubuntu：sudo apt install ffmpeg），\n或把 ffmpeg 放到 "
                      "/opt/z/deploy/64/ 下。");
+    // Installed as a package: no folder of the system's to put a converter into.
+    EXPECT_EQ(render(converterMissingHelp("/usr/bin/deploy/64/ffmpeg", PathStyle::Posix)),
+              "找不到转换器 ffmpeg。\n请安装 FFmpeg（Debian/Ubuntu：sudo apt install ffmpeg）。");
 
     auto windows =
         render(converterMissingHelp("C:\\z\\deploy\\64\\ffmpeg.exe", PathStyle::Windows));
