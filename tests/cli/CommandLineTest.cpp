@@ -503,6 +503,44 @@ private Q_SLOTS:
         QCOMPARE(lines, expected);
         QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
     }
+
+    // The reader of the results goes after the first line: the run ends as on SIGTERM, with
+    // its converters stopped and their folders removed.
+    void aClosedPipeEndsTheRunCleanly() {
+        QTemporaryDir programDirectory;
+        auto program = deployWithFake(programDirectory);
+        QTemporaryDir folder;
+        QTemporaryDir records;
+        QStringList files;
+        for (char name = 'a'; name <= 'h'; ++name) {
+            files << folder.filePath(QString(QLatin1Char(name)) + ".avi");
+            QVERIFY(writeFile(files.last(), "x"));
+        }
+        QProcess process;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ZIDURAVEV_FAKE", "sleep:300");
+        environment.insert("ZIDURAVEV_FAKE_RECORD", records.filePath("converters"));
+        process.setProcessEnvironment(environment);
+        process.start("bash", QStringList{"-c",
+                                          "\"$0\" --json \"$@\" | head -n 1; "
+                                          "echo ${PIPESTATUS[0]} >&2",
+                                          program} +
+                                  files);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()).trimmed(),
+                 QString::number(128 + SIGPIPE));
+        QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()).count('\n'), 1);
+        QCOMPARE(filesIn(folder.path()).filter(".ziduravev-"), QStringList{});
+        const auto converters = QString::fromUtf8(fileBytes(records.filePath("converters")))
+                                    .split('\n')
+                                    .filter(QRegularExpression("^pid "));
+        QVERIFY(converters.size() > 2);
+        QVERIFY(converters.size() < files.size());
+        for (const auto& line : converters) {
+            auto pid = static_cast<pid_t>(line.mid(4).toInt());
+            QTRY_VERIFY_WITH_TIMEOUT(::kill(pid, 0) != 0, 10000);
+        }
+    }
 #endif
 };
 
