@@ -389,5 +389,9 @@ Try ziduravev --help</translation>
         <source>退出码 %1</source>
         <translation>exit code %1</translation>
     </message>
+    <message>
+        <source>文件名不是有效的 UTF-8</source>
+        <translation>file name is not valid UTF-8</translation>
+    </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "ConversionNotes.h"
 #include "ConverterLocation.h"
+#include "NativePath.h"
 #include "OutputInterpreter.h"
 #include "PathRules.h"
 #include "PrivateFolders.h"
@@ -70,6 +71,10 @@ void ConverterProcess::start() {
     if (!QFileInfo::exists(converterPath_)) {
         failLater(failure::converterMissing(),
                   translated(converterMissingHelp(converterPath_.toStdString())));
+        return;
+    }
+    if (!isCarriedExactly(sourcePath_) || !isCarriedExactly(target_)) {
+        failLater(failure::nameNotCarried(), QString());
         return;
     }
     target_ = targetBeside(sourcePath_, target_);
