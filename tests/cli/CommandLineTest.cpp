@@ -536,7 +536,9 @@ private Q_SLOTS:
         QVERIFY(process.waitForFinished(60000));
         auto out = QString::fromUtf8(process.readAllStandardOutput());
         QCOMPARE(process.exitCode(), 1);
-        QVERIFY2(out.contains("转换失败：文件名不是有效的 UTF-8"), qPrintable(out));
+        QVERIFY2(
+            out.contains("转换失败：文件名不是有效的 UTF-8  " + folder.filePath("clip\\xff.mkv")),
+            qPrintable(out));
         QCOMPARE(out.count("转换完毕  "), folderNamed ? 1 : 0);
 
         std::set<std::string> names;
