@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,6 +78,45 @@ bool isOwnedByMe(const struct stat& status) {
     return status.st_uid == ::geteuid();
 }
 
+// The folders this process holds. On NFS flock() becomes a POSIX lock, which a process never
+// conflicts with itself over: without this list one conversion could sweep another's folder.
+class FoldersInUse final {
+public:
+    using Identity = std::pair<dev_t, ino_t>;
+    static FoldersInUse& get() {
+        static FoldersInUse folders;
+        return folders;
+    }
+    void add(Identity folder) {
+        std::lock_guard lock(mutex_);
+        folders_.insert(folder);
+    }
+    void remove(Identity folder) {
+        std::lock_guard lock(mutex_);
+        folders_.erase(folder);
+    }
+    bool contains(Identity folder) const {
+        std::lock_guard lock(mutex_);
+        return folders_.count(folder) > 0;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::set<Identity> folders_;
+};
+
+FoldersInUse::Identity identityOf(const struct stat& status) {
+    return {status.st_dev, status.st_ino};
+}
+
+bool nameLeadsTo(int parent, const QByteArray& name, int folder) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(folder, &opened) == 0 &&
+           ::fstatat(parent, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           identityOf(opened) == identityOf(named);
+}
+
 // Names in the folder, none when it cannot be read.
 std::optional<QList<QByteArray>> namesIn(int folder) {
     DirectoryStream directory(folder);
@@ -101,6 +142,15 @@ struct MarkedFolder::Handles {
     UniqueFd folder;
     UniqueFd marker;
     QByteArray name;
+    std::optional<FoldersInUse::Identity> inUse;
+
+    Handles() = default;
+    Handles(const Handles&) = delete;
+    Handles& operator=(const Handles&) = delete;
+    ~Handles() {
+        if (inUse)
+            FoldersInUse::get().remove(*inUse);
+    }
 };
 
 MarkedFolder::MarkedFolder(QString path, std::unique_ptr<Handles> handles)
@@ -132,6 +182,8 @@ std::unique_ptr<MarkedFolder> MarkedFolder::make(const QString& parent, const QS
         ::unlinkat(h.parent.get(), h.name.constData(), AT_REMOVEDIR);
         return nullptr;
     }
+    h.inUse = identityOf(status);
+    FoldersInUse::get().add(*h.inUse);
     // Locked before its text is written: a sweep that gets in between finds no text and leaves.
     auto marker = QFile::encodeName(folderMarkerName());
     h.marker = UniqueFd(::openat(h.folder.get(), marker.constData(),
@@ -160,7 +212,8 @@ std::unique_ptr<MarkedFolder> MarkedFolder::takeAbandoned(const QString& parent,
     handles->folder =
         UniqueFd(::openat(handles->parent.get(), handles->name.constData(), kOpenFolder));
     struct stat status {};
-    if (!handles->folder || ::fstat(handles->folder.get(), &status) != 0 || !isOwnedByMe(status))
+    if (!handles->folder || ::fstat(handles->folder.get(), &status) != 0 || !isOwnedByMe(status) ||
+        FoldersInUse::get().contains(identityOf(status)))
         return nullptr;
     handles->marker =
         UniqueFd(::openat(handles->folder.get(), QFile::encodeName(folderMarkerName()).constData(),
@@ -199,16 +252,13 @@ bool MarkedFolder::remove() {
         files.append(name);
     }
     // unlinkat never follows a link: a name swapped meanwhile loses the link, not its target.
+    // The folder is removed by name, so only while the name still leads to the folder opened;
+    // otherwise it is left whole, to a later sweep.
+    if (!nameLeadsTo(h.parent.get(), h.name, h.folder.get()))
+        return false;
     for (const auto& file : files)
         ::unlinkat(h.folder.get(), file.constData(), 0);
     ::unlinkat(h.folder.get(), marker.constData(), 0);
-    // Only the folder that was opened: the name may lead elsewhere by now.
-    struct stat opened {
-    }, named{};
-    if (::fstat(h.folder.get(), &opened) != 0 ||
-        ::fstatat(h.parent.get(), h.name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-        opened.st_dev != named.st_dev || opened.st_ino != named.st_ino)
-        return false;
     bool removed = ::unlinkat(h.parent.get(), h.name.constData(), AT_REMOVEDIR) == 0;
     h.folder = UniqueFd();
     return removed;

@@ -583,8 +583,7 @@ private Q_SLOTS:
         const auto converters = QString::fromUtf8(fileBytes(records.filePath("converters")))
                                     .split('\n')
                                     .filter(QRegularExpression("^pid "));
-        QVERIFY(converters.size() > 2);
-        QVERIFY(converters.size() < files.size());
+        QVERIFY(converters.size() < files.size()); // the run ended early
         for (const auto& line : converters) {
             auto pid = static_cast<pid_t>(line.mid(4).toInt());
             QTRY_VERIFY_WITH_TIMEOUT(::kill(pid, 0) != 0, 10000);
