@@ -27,7 +27,7 @@ CommandLineConversion::CommandLineConversion(QString converterPath, std::FILE* o
 CommandLineConversion::~CommandLineConversion() = default;
 
 QString CommandLineConversion::usage() {
-    return tr("用法: ziduravev [--all-tracks] [--json] [文件或文件夹...]\n"
+    return tr("用法: ziduravev [--all-tracks] [--reencode] [--json] [文件或文件夹...]\n"
               "      ziduravev [--window [文件...]]\n"
               "\n"
               "带文件时不开窗口，把每个文件的一路视频和一路音频原样（不重新编码）复制到\n"
@@ -35,6 +35,8 @@ QString CommandLineConversion::usage() {
               "文件夹代表其中（含子文件夹）的视频文件。不带参数时打开窗口。\n"
               "\n"
               "  --all-tracks  保留 MP4 能容纳的全部音轨和字幕（字幕转为 MP4 文本字幕）\n"
+              "  --reencode    MP4 无法容纳的画面和声音重新编码（H.264、无损声音用 ALAC、\n"
+              "                其余用 AAC），其余照样原样复制\n"
               "  --json        每个文件输出一个 JSON 对象，供脚本使用\n"
               "  --window      打开窗口并列出这些文件；窗口已打开时交给它\n"
               "  -h, --help    显示本帮助\n"
@@ -55,6 +57,8 @@ int CommandLineConversion::prepare(const QStringList& arguments) {
             return AllConverted;
         } else if (!optionsEnded && argument == QStringLiteral("--all-tracks")) {
             options_.keepAllTracks = true;
+        } else if (!optionsEnded && argument == QStringLiteral("--reencode")) {
+            options_.reencode = true;
         } else if (!optionsEnded && argument == QStringLiteral("--json")) {
             json_ = true;
             progressOnTerminal_ = false;

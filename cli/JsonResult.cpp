@@ -47,8 +47,14 @@ QByteArray jsonResult(const QString& source, const ConversionOutcome& outcome) {
     QJsonArray kept;
     QJsonArray leftOut;
     if (outcome.succeeded) {
-        for (const auto& stream : outcome.media.streams)
-            (outcome.media.wasMapped(stream.index) ? kept : leftOut).append(track(stream));
+        for (const auto& stream : outcome.media.streams) {
+            auto described = track(stream);
+            // A kept track that is no copy says what it became.
+            for (const auto& [index, codec] : outcome.changedTracks)
+                if (index == stream.index)
+                    described.insert(QStringLiteral("convertedTo"), QString::fromStdString(codec));
+            (outcome.kept(stream.index) ? kept : leftOut).append(described);
+        }
     }
     return line({{QStringLiteral("source"), source},
                  {QStringLiteral("output"),

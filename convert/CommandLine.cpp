@@ -9,8 +9,10 @@ namespace {
 
 // The one definition of the converter's options, shared by both command-line forms.
 constexpr std::array<std::string_view, 2> kOptionsBeforeInput{"-y", "-i"};
-constexpr std::array<std::string_view, 4> kOptionsBeforeOutput{"-vcodec", "copy", "-acodec",
-                                                               "copy"};
+// Beyond the two copies: the source's metadata, the recording date among it, which FFmpeg
+// would otherwise drop, with tags of any name kept the way QuickTime keeps them.
+constexpr std::array<std::string_view, 8> kOptionsBeforeOutput{
+    "-vcodec", "copy", "-acodec", "copy", "-map_metadata", "0", "-movflags", "+use_metadata_tags"};
 
 template <std::size_t N>
 std::string joinedWithLeadingSpaces(const std::array<std::string_view, N>& words) {

@@ -1,9 +1,11 @@
 #include "ConversionNotes.h"
 
 #include "Text.h"
+#include "TrackAccounting.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <string>
 
 namespace ziduravev {
@@ -14,28 +16,76 @@ bool anyLineHas(const MediaReport& report, std::string_view part) {
                        [part](const std::string& line) { return findText(line, part) > 0; });
 }
 
+struct RefusedCodec {
+    std::string codec;
+    std::string output; // "0:1" when the converter named the stream
+};
+
 // "Could not find tag for codec vp8 in stream #0" or "flac in MP4 support is experimental".
-std::optional<std::string> codecRefusedByMp4(const MediaReport& report) {
+std::optional<RefusedCodec> codecRefusedByMp4(const MediaReport& report) {
     constexpr std::string_view kNoTag = "Could not find tag for codec ";
+    constexpr std::string_view kInStream = " in stream #";
     constexpr std::string_view kExperimental = " in MP4 support is experimental";
     for (const auto& line : report.notableLines) {
         if (auto at = findText(line, kNoTag); at > 0) {
             auto rest =
                 std::string_view(line).substr(static_cast<std::size_t>(at) - 1 + kNoTag.size());
-            return std::string(rest.substr(0, rest.find(' ')));
+            RefusedCodec refused{std::string(rest.substr(0, rest.find(' '))), {}};
+            if (auto in = rest.find(kInStream); in != std::string_view::npos) {
+                auto number = rest.substr(in + kInStream.size());
+                refused.output =
+                    "0:" + std::string(number.substr(0, number.find_first_not_of("0123456789")));
+            }
+            return refused;
         }
         if (auto at = findText(line, kExperimental); at > 0) {
             auto before = std::string_view(line).substr(0, static_cast<std::size_t>(at) - 1);
             auto start = before.rfind(' ');
-            return std::string(before.substr(start == std::string_view::npos ? 0 : start + 1));
+            return RefusedCodec{
+                std::string(before.substr(start == std::string_view::npos ? 0 : start + 1)), {}};
         }
     }
     return std::nullopt;
 }
 
+// The track the converter was writing when MP4 refused its codec: the stream it named, else the
+// first mapped one of that codec, else the first of that codec at all.
+const InputStream* refusedStream(const MediaReport& report, const RefusedCodec& refused) {
+    if (const auto* named = report.streamWrittenAs(refused.output);
+        named && named->codec == refused.codec)
+        return named;
+    for (const auto& mapping : report.mappings)
+        if (const auto* mapped = report.stream(mapping.input);
+            mapped && mapped->codec == refused.codec)
+            return mapped;
+    auto any = std::find_if(report.streams.begin(), report.streams.end(),
+                            [&](const InputStream& s) { return s.codec == refused.codec; });
+    return any == report.streams.end() ? nullptr : &*any;
+}
+
+// A source whose length is stated (not estimated) and whose result is more than a second and 2 %
+// shorter is not whole, whatever the converter said.
+bool clearlyShorter(double result, double source) {
+    return source - result > std::max(1.0, source * 0.02);
+}
+
+std::string seconds(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+} // namespace
+
 Message describe(const InputStream& stream) {
-    auto text = message("%1 #%2 %3",
-                        {kindName(stream.kind), verbatim(stream.index), verbatim(stream.codec)});
+    // An attachment's or a data track's codec is often "none": its type or tag says what it is.
+    auto what = stream.codec;
+    if (stream.kind == StreamKind::Attachment && !stream.mimeType.empty())
+        what = stream.mimeType;
+    else if (stream.codec == "none" && !stream.tag.empty())
+        what = stream.tag;
+    auto text =
+        message("%1 #%2 %3", {kindName(stream.kind), verbatim(stream.index), verbatim(what)});
     if (!stream.language.empty() && stream.language != "und")
         text = message("%1 %2", {text, verbatim(stream.language)});
     if (!stream.title.empty())
@@ -45,6 +95,8 @@ Message describe(const InputStream& stream) {
             message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "%1（封面）"), {text});
     return text;
 }
+
+namespace {
 
 Message codingName(StreamKind kind) {
     switch (kind) {
@@ -59,8 +111,38 @@ Message codingName(StreamKind kind) {
     }
 }
 
+// Subtitles become MP4 text; a picture or a sound is encoded anew, losslessly for ALAC.
+Message changeNote(const InputStream& stream, const std::string& codec) {
+    if (stream.kind != StreamKind::Video && stream.kind != StreamKind::Audio)
+        return message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "已转换：%1 → %2"),
+                       {describe(stream), verbatim(codec)});
+    if (codec == "alac")
+        return message(
+            ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "已重新编码：%1 → %2（无损）"),
+            {describe(stream), verbatim(codec)});
+    return message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "已重新编码：%1 → %2"),
+                   {describe(stream), verbatim(codec)});
+}
+
+// "Unknown encoder 'libx264'": a converter built without it.
+std::optional<std::string> missingEncoder(const MediaReport& report) {
+    constexpr std::string_view kUnknown = "Unknown encoder '";
+    for (const auto& line : report.notableLines)
+        if (auto at = line.find(kUnknown); at != std::string::npos) {
+            auto name = std::string_view(line).substr(at + kUnknown.size());
+            return std::string(name.substr(0, name.find('\'')));
+        }
+    return std::nullopt;
+}
+
 FailureReason reason(const char* brief, const char* whole) {
     return FailureReason{message(brief), message(whole)};
+}
+
+FailureReason diskFullReason() {
+    return reason(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "磁盘已满"),
+                  ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
+                                           "磁盘已满：目标文件夹所在的磁盘没有空间了"));
 }
 
 } // namespace
@@ -105,32 +187,44 @@ bool mp4HoldsCodec(StreamKind kind, std::string_view codec) {
     case StreamKind::Audio:
         return listed(kAudio);
     case StreamKind::Subtitle:
-        return isTextSubtitle(codec);
+        return isTextSubtitle(codec) || codec == "dvd_subtitle";
     default:
         return false;
     }
 }
 
-std::vector<Message> conversionNotes(const MediaReport& report) {
+std::vector<Message> conversionNotes(const MediaReport& report, const Mp4Contents& result) {
     std::vector<Message> notes;
-    for (const auto& stream : report.streams) {
-        if (report.wasMapped(stream.index))
+    for (const auto& fate : accountForTracks(report, result)) {
+        const auto& stream = *fate.source;
+        if (!fate.kept) {
+            bool refused = !mp4HoldsCodec(stream.kind, stream.codec) && !stream.coverPicture;
+            notes.push_back(message(
+                refused ? ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
+                                                   "未复制（MP4 不支持）：%1")
+                        : ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "未复制：%1"),
+                {describe(stream)}));
             continue;
-        bool refused = !mp4HoldsCodec(stream.kind, stream.codec) && !stream.coverPicture;
-        notes.push_back(message(
-            refused
-                ? ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "未复制（MP4 不支持）：%1")
-                : ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "未复制：%1"),
-            {describe(stream)}));
+        }
+        if (!fate.convertedTo.empty())
+            notes.push_back(changeNote(stream, fate.convertedTo));
+        // A title the result does not hold (FFmpeg keeps titles as the track's name).
+        if (fate.result && !stream.title.empty() && fate.result->title.empty() &&
+            stream.kind != StreamKind::Attachment)
+            notes.push_back(message(
+                ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "未保留轨道标题：%1"),
+                {describe(stream)}));
     }
-    for (const auto& mapping : report.mappings) {
-        if (mapping.convertedTo.empty())
-            continue;
-        if (const auto* stream = report.stream(mapping.input))
-            notes.push_back(
-                message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "已转换：%1 → %2"),
-                        {describe(*stream), verbatim(mapping.convertedTo)}));
-    }
+    bool shorter = report.duration && !report.durationEstimated && result.seconds &&
+                   clearlyShorter(*result.seconds, *report.duration);
+    if (shorter || (report.inputEndedEarly && report.duration && result.seconds))
+        notes.push_back(
+            message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
+                                             "源文件不完整：结果 %1 秒，源文件标称 %2 秒"),
+                    {verbatim(seconds(*result.seconds)), verbatim(seconds(*report.duration))}));
+    else if (report.inputEndedEarly)
+        notes.push_back(message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
+                                                         "源文件不完整：文件在读完之前就结束了")));
     if (report.timestampWarnings > 0)
         notes.push_back(message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
                                                          "时间戳不递增 %1 处，结果可能播放不正常"),
@@ -140,6 +234,14 @@ std::vector<Message> conversionNotes(const MediaReport& report) {
                                                          "输入数据损坏 %1 处，结果可能缺帧或花屏"),
                                 {verbatim(std::to_string(report.damageWarnings))}));
     return notes;
+}
+
+FailureReason incompleteResult(const MediaReport& report, bool diskFull) {
+    if (diskFull || anyLineHas(report, "No space left on device"))
+        return diskFullReason();
+    return reason(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "结果不完整"),
+                  ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
+                                           "结果不完整：转换器写出的文件缺少内容，已删除"));
 }
 
 FailureReason refusedTrack(const InputStream& stream) {
@@ -153,9 +255,7 @@ FailureReason refusedTrack(const InputStream& stream) {
 
 std::optional<FailureReason> failureReason(const MediaReport& report, bool sourceIsEmpty) {
     if (anyLineHas(report, "No space left on device"))
-        return reason(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "磁盘已满"),
-                      ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
-                                               "磁盘已满：目标文件夹所在的磁盘没有空间了"));
+        return diskFullReason();
     if (anyLineHas(report, "Permission denied"))
         return reason(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "没有权限"),
                       ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
@@ -164,21 +264,31 @@ std::optional<FailureReason> failureReason(const MediaReport& report, bool sourc
         return reason(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "文件不存在"),
                       ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
                                                "文件不存在：源文件已被移动或删除"));
+    if (anyLineHas(report, "Input/output error") && report.inputEndedEarly)
+        return reason(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "源文件已损坏"),
+                      ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
+                                               "源文件已损坏：文件不完整或被截断"));
     if (anyLineHas(report, "Input/output error"))
         return reason(
             ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "输入输出错误"),
             ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "输入输出错误：读写磁盘时出错"));
-    if (auto codec = codecRefusedByMp4(report)) {
-        auto named = std::find_if(report.streams.begin(), report.streams.end(),
-                                  [&](const InputStream& s) { return s.codec == *codec; });
-        if (named != report.streams.end())
-            return refusedTrack(*named);
+    if (auto refused = codecRefusedByMp4(report)) {
+        if (const auto* stream = refusedStream(report, *refused))
+            return refusedTrack(*stream);
         return FailureReason{
             message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "不支持 %1"),
-                    {verbatim(*codec)}),
+                    {verbatim(refused->codec)}),
             message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "MP4 不支持编码 %1"),
-                    {verbatim(*codec)})};
+                    {verbatim(refused->codec)})};
     }
+    if (auto encoder = missingEncoder(report))
+        return FailureReason{
+            message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "缺少编码器 %1"),
+                    {verbatim(*encoder)}),
+            message(
+                ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
+                                         "转换器没有编码器 %1，无法重新编码：请换用完整版 FFmpeg"),
+                {verbatim(*encoder)})};
     if (sourceIsEmpty)
         return reason(
             ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "空文件"),

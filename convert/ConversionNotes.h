@@ -5,6 +5,7 @@
 
 #include "MediaReport.h"
 #include "Message.h"
+#include "Mp4Contents.h"
 
 #include <optional>
 #include <string>
@@ -19,9 +20,14 @@ Message kindName(StreamKind kind);
 bool mp4HoldsCodec(StreamKind kind, std::string_view codec);
 bool isTextSubtitle(std::string_view codec);
 
-// One note per line: every input track not copied, every track converted on the way, and the
-// warnings about damaged input, counted. None when the result holds the whole source.
-std::vector<Message> conversionNotes(const MediaReport& report);
+// One note per line, from what the result read back holds: every source track it lacks, every
+// track converted on the way or kept without its title, in the source's order; then a result
+// clearly shorter than the source says it is, and the warnings about damaged input, counted.
+// None when the result holds the whole source.
+std::vector<Message> conversionNotes(const MediaReport& report, const Mp4Contents& result);
+
+// "%1 #%2 %3 ger “title”": a track as the notes name it.
+Message describe(const InputStream& stream);
 
 struct FailureReason {
     Message brief; // fits the progress column
@@ -30,6 +36,9 @@ struct FailureReason {
 
 // A track MP4 cannot hold, as the reason nothing could be converted.
 FailureReason refusedTrack(const InputStream& stream);
+
+// Why a result that is not whole failed: a full disk when the converter or the disk says so.
+FailureReason incompleteResult(const MediaReport& report, bool diskFull);
 
 // Why a run failed, when the converter said so in words a user can act on.
 std::optional<FailureReason> failureReason(const MediaReport& report, bool sourceIsEmpty);

@@ -34,6 +34,27 @@ bool isHidden(const std::filesystem::path& path) {
     return name.starts_with('.');
 }
 
+// "x.mp4" or "x (2).mp4" beside "x.mkv": what converting x.mkv wrote, so no source of its own.
+// Without this, converting a folder again would convert its earlier results as well.
+bool isResultOfAnother(const std::string& name, const std::vector<std::string>& names) {
+    auto lower = lowerAscii(name);
+    if (!lower.ends_with(".mp4"))
+        return false;
+    auto stem = name.substr(0, name.size() - 4);
+    if (stem.ends_with(')')) { // a numbered result: "x (2)"
+        auto open = stem.rfind(" (");
+        if (open != std::string::npos && open + 2 < stem.size() - 1 &&
+            std::all_of(stem.begin() + static_cast<std::ptrdiff_t>(open) + 2, stem.end() - 1,
+                        isDigit))
+            stem = stem.substr(0, open);
+    }
+    return std::any_of(names.begin(), names.end(), [&](const std::string& other) {
+        auto dot = other.rfind('.');
+        return other != name && dot != std::string::npos && other.compare(0, dot, stem) == 0 &&
+               dot == stem.size() && !lowerAscii(other).ends_with(".mp4");
+    });
+}
+
 } // namespace
 
 bool isVideoFileName(std::string_view name) {
@@ -81,6 +102,7 @@ bool naturalLess(std::string_view a, std::string_view b) {
 
 std::vector<std::string> videosInFolder(std::string_view folder) {
     namespace fs = std::filesystem;
+    std::vector<std::string> names; // the folder's own videos
     std::vector<std::string> files;
     std::vector<std::string> folders;
     std::error_code error;
@@ -96,8 +118,11 @@ std::vector<std::string> videosInFolder(std::string_view folder) {
             folders.push_back(utf8FromPath(path));
         else if (entry->is_regular_file(typeError) &&
                  isVideoFileName(utf8FromPath(path.filename())))
-            files.push_back(utf8FromPath(path));
+            names.push_back(utf8FromPath(path.filename()));
     }
+    for (const auto& name : names)
+        if (!isResultOfAnother(name, names))
+            files.push_back(utf8FromPath(pathFromUtf8(folder) / pathFromUtf8(name)));
     auto byName = [](const std::string& a, const std::string& b) { return naturalLess(a, b); };
     std::sort(files.begin(), files.end(), byName);
     std::sort(folders.begin(), folders.end(), byName);

@@ -18,7 +18,8 @@ bool naturalLess(std::string_view a, std::string_view b);
 
 // The video files in the folder and its sub-folders, as full paths, each folder's files in
 // natural order before its sub-folders'. Hidden files and folders (a leading dot; this program's
-// private folders are such) and links to folders are passed over.
+// private folders are such) and links to folders are passed over, and so is an "x.mp4" or
+// "x (N).mp4" beside a video "x.<other extension>": that video's result, not a source.
 std::vector<std::string> videosInFolder(std::string_view folder);
 
 } // namespace ziduravev

@@ -22,12 +22,18 @@ struct InputStream {
     std::string language;
     std::string title;         // a title, or an attachment's file name
     bool coverPicture = false; // a video stream that is an attached picture
+    std::string tag;           // the container's name for the codec: "tmcd", "text", "avc1"
+    std::string mimeType;      // an attachment's
+    int pixels = 0;            // a picture's width times height
+    int channels = 0;          // a sound's
+    int kilobitsPerSecond = 0; // as the stream line states it; 0 when it does not
 };
 
 // One line of "Stream mapping:": an input stream copied, or converted to another codec.
 struct StreamMapping {
     std::string input;       // "0:3"
     std::string convertedTo; // empty when copied
+    std::string output;      // "0:2"
 };
 
 struct MediaReport {
@@ -35,21 +41,33 @@ struct MediaReport {
     bool hasChapters = false;
     bool mappingSeen = false; // the output was set up: "Stream mapping:" was printed
     std::vector<StreamMapping> mappings;
-    int timestampWarnings = 0;  // "Non-monotonous DTS" and the like
-    int damageWarnings = 0;     // corrupt or invalid packets
-    bool endedBySignal = false; // "Exiting normally, received signal 2.": stopped, not failed
+    int timestampWarnings = 0;      // "Non-monotonous DTS" and the like
+    int damageWarnings = 0;         // corrupt or invalid packets
+    bool inputEndedEarly = false;   // "File ended prematurely", "partial file", a cut packet
+    std::optional<double> duration; // the first input's stated length, in seconds
+    bool durationEstimated = false; // guessed from the bit rate: no measure of a whole result
+    bool endedBySignal = false;     // "Exiting normally, received signal 2.": stopped, not failed
     // The lines that say something beyond the banner, the stream lists and progress: errors and
     // warnings, the last few of them.
     std::vector<std::string> notableLines;
 
     const InputStream* stream(std::string_view index) const;
-    bool wasMapped(std::string_view index) const;
+    // The input stream written as the output stream "0:N".
+    const InputStream* streamWrittenAs(std::string_view outputIndex) const;
+};
+
+// A path the converter prints as it was given, and the word it is read and shown as instead: a
+// file name can hold line breaks and any text, and must never read as the converter's own.
+struct KnownName {
+    std::string name;
+    std::string shownAs; // "<source>"
 };
 
 // Reads the output as it arrives, in pieces of any size; holds only what the report needs, so
 // hours of progress lines cost nothing.
 class MediaReportReader final {
 public:
+    explicit MediaReportReader(std::vector<KnownName> names = {});
     void feed(std::string_view output);
     // The report so far, with an unfinished last line read as well.
     MediaReport report() const;
@@ -57,9 +75,13 @@ public:
 private:
     enum class Section { Other, Banner, Input, OtherInput, Output, Mapping };
 
+    void splitLines(std::string_view output);
     void readLine(std::string_view line);
     void readInputLine(std::string_view line);
 
+    std::vector<KnownName> names_;
+    std::size_t longestName_ = 0;
+    std::string held_;    // output that may end inside a known name
     std::string pending_; // an unfinished line
     MediaReport report_;
     Section section_ = Section::Other;
@@ -67,6 +89,6 @@ private:
     std::deque<std::string> notable_;
 };
 
-MediaReport readMediaReport(std::string_view output);
+MediaReport readMediaReport(std::string_view output, std::vector<KnownName> names = {});
 
 } // namespace ziduravev

@@ -1,7 +1,8 @@
 #pragma once
 
-// Keeping every track: a first look at the input with the converter itself, then a command line
-// that maps each track MP4 can hold (text subtitles as MP4 text) and nothing else.
+// Choosing tracks: a first look at the input with the converter itself, then a command line that
+// maps each chosen track and says what becomes of it: copied as it is (the rule), MP4 text for
+// text subtitles, and, when the user asks for it, a new encoding for what MP4 cannot hold.
 
 #include "MediaReport.h"
 
@@ -14,15 +15,37 @@ namespace ziduravev {
 // "-hide_banner -i IN": FFmpeg lists the input's streams and ends, as no output is named.
 std::vector<std::string> firstLookArguments(std::string_view inputPath);
 
-// The track that keeps a conversion of every track from being made: a video whose every video
-// track MP4 cannot hold (a result without its picture is no conversion), or, with no track MP4
-// can hold at all, the first one. None when the conversion can be made.
-const InputStream* blockingTrack(const MediaReport& firstLook);
+struct TrackChoice {
+    bool everyTrack = false; // every track MP4 can hold, not one picture and one sound
+    bool reencode = false;   // re-encode what MP4 cannot hold rather than leave it out
+};
 
-// "-y -i IN -map 0:0 -map 0:1 ... -c copy [-c:s mov_text] OUT"; empty when a track blocks it.
-std::vector<std::string> allTracksArguments(const MediaReport& firstLook,
-                                            std::string_view inputPath,
-                                            std::string_view outputPath);
+enum class Treatment { Copy, MovText, H264, Alac, Aac };
+
+struct PlannedTrack {
+    const InputStream* stream = nullptr;
+    Treatment treatment = Treatment::Copy;
+    int aacKilobits = 0; // for Treatment::Aac
+};
+
+// The track that keeps a conversion from being made: a video whose every video track MP4 cannot
+// hold (a result without its picture is no conversion), or, with no track MP4 can hold at all,
+// the first one. When re-encoding, only a file without any track to keep. None when the
+// conversion can be made.
+const InputStream* blockingTrack(const MediaReport& firstLook, bool reencode = false);
+
+// The tracks mapped, in the source's order; empty when a track blocks the conversion. Without
+// every track: the largest picture and the sound with the most channels, as FFmpeg picks them.
+std::vector<PlannedTrack> planTracks(const MediaReport& firstLook, TrackChoice choice);
+
+// "-y -i IN -map 0:0 -map 0:1 ... -c copy [-c:K ...] -map_metadata 0 ... OUT"; empty when a
+// track blocks it.
+std::vector<std::string> chosenTracksArguments(const MediaReport& firstLook, TrackChoice choice,
+                                               std::string_view inputPath,
+                                               std::string_view outputPath);
+
+// Sound that decodes to exactly its samples, which ALAC keeps as they are.
+bool isLosslessAudio(std::string_view codec);
 
 // An argument vector as Windows command-line text, without the program's name: every argument
 // after a space, one holding a space (or none at all) in double quotes. Paths on Windows cannot

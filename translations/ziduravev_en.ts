@@ -4,41 +4,6 @@
 <context>
     <name>ziduravev::CommandLineConversion</name>
     <message>
-        <source>用法: ziduravev [--all-tracks] [--json] [文件或文件夹...]
-      ziduravev [--window [文件...]]
-
-带文件时不开窗口，把每个文件的一路视频和一路音频原样（不重新编码）复制到
-同一目录下的同名 .mp4 文件，每个文件输出一行结果；没有复制的轨道列在结果下面。
-文件夹代表其中（含子文件夹）的视频文件。不带参数时打开窗口。
-
-  --all-tracks  保留 MP4 能容纳的全部音轨和字幕（字幕转为 MP4 文本字幕）
-  --json        每个文件输出一个 JSON 对象，供脚本使用
-  --window      打开窗口并列出这些文件；窗口已打开时交给它
-  -h, --help    显示本帮助
-  --            其后的参数都是文件，即使以“-”开头
-
-退出状态：0 全部转换完毕，1 有文件失败或被跳过，2 用法错误；
-被 SIGINT、SIGTERM、SIGHUP 或 SIGPIPE 停止时为 128 加信号编号。
-</source>
-        <translation>Usage: ziduravev [--all-tracks] [--json] [FILE or FOLDER...]
-       ziduravev [--window [FILE...]]
-
-With files, no window opens: one video and one audio track of each file are copied
-without re-encoding into &lt;same folder&gt;/&lt;same name&gt;.mp4, one result line per file; the
-tracks not copied are listed below it. A folder stands for the video files in it and its
-sub-folders. Without arguments the window opens.
-
-  --all-tracks  keep every audio track and subtitle MP4 can hold (subtitles as MP4 text)
-  --json        one JSON object per file, for scripts
-  --window      open the window with the files listed; hand them to it when it is open
-  -h, --help    show this help
-  --            every argument after it is a file, even if it begins with &apos;-&apos;
-
-Exit status: 0 all converted, 1 any failed or skipped, 2 bad usage;
-128 + the signal&apos;s number when stopped by SIGINT, SIGTERM, SIGHUP or SIGPIPE.
-</translation>
-    </message>
-    <message>
         <source>ziduravev: 未知选项 %1
 试试 ziduravev --help</source>
         <translation>ziduravev: unknown option %1
@@ -71,6 +36,45 @@ Try ziduravev --help</translation>
     <message>
         <source>转换失败：%1  %2</source>
         <translation>Failed: %1  %2</translation>
+    </message>
+    <message>
+        <source>用法: ziduravev [--all-tracks] [--reencode] [--json] [文件或文件夹...]
+      ziduravev [--window [文件...]]
+
+带文件时不开窗口，把每个文件的一路视频和一路音频原样（不重新编码）复制到
+同一目录下的同名 .mp4 文件，每个文件输出一行结果；没有复制的轨道列在结果下面。
+文件夹代表其中（含子文件夹）的视频文件。不带参数时打开窗口。
+
+  --all-tracks  保留 MP4 能容纳的全部音轨和字幕（字幕转为 MP4 文本字幕）
+  --reencode    MP4 无法容纳的画面和声音重新编码（H.264、无损声音用 ALAC、
+                其余用 AAC），其余照样原样复制
+  --json        每个文件输出一个 JSON 对象，供脚本使用
+  --window      打开窗口并列出这些文件；窗口已打开时交给它
+  -h, --help    显示本帮助
+  --            其后的参数都是文件，即使以“-”开头
+
+退出状态：0 全部转换完毕，1 有文件失败或被跳过，2 用法错误；
+被 SIGINT、SIGTERM、SIGHUP 或 SIGPIPE 停止时为 128 加信号编号。
+</source>
+        <translation>Usage: ziduravev [--all-tracks] [--reencode] [--json] [FILE or FOLDER...]
+       ziduravev [--window [FILE...]]
+
+With files, no window opens: one video and one audio track of each file are copied
+without re-encoding into &lt;same folder&gt;/&lt;same name&gt;.mp4, one result line per file; the
+tracks not copied are listed below it. A folder stands for the video files in it and its
+sub-folders. Without arguments the window opens.
+
+  --all-tracks  keep every audio track and subtitle MP4 can hold (subtitles as MP4 text)
+  --reencode    re-encode the pictures and sound MP4 cannot hold (H.264; ALAC for lossless
+                sound, else AAC); everything else is still copied as it is
+  --json        one JSON object per file, for scripts
+  --window      open the window with the files listed; hand them to it when it is open
+  -h, --help    show this help
+  --            every argument after it is a file, even if it begins with &apos;-&apos;
+
+Exit status: 0 all converted, 1 any failed or skipped, 2 bad usage;
+128 + the signal&apos;s number when stopped by SIGINT, SIGTERM, SIGHUP or SIGPIPE.
+</translation>
     </message>
 </context>
 <context>
@@ -207,6 +211,58 @@ Try ziduravev --help</translation>
         <source>%1 不存在，PATH 中也找不到 ffmpeg。请安装 FFmpeg（Debian/Ubuntu：sudo apt install ffmpeg），或把 ffmpeg 放到 %2 下。</source>
         <translation>%1 does not exist, and there is no ffmpeg on PATH. Install FFmpeg (Debian/Ubuntu: sudo apt install ffmpeg), or put ffmpeg into %2.</translation>
     </message>
+    <message>
+        <source>未保留轨道标题：%1</source>
+        <translation>Track title not kept: %1</translation>
+    </message>
+    <message>
+        <source>源文件不完整：结果 %1 秒，源文件标称 %2 秒</source>
+        <translation>Source incomplete: the result is %1 s, the source says %2 s</translation>
+    </message>
+    <message>
+        <source>源文件不完整：文件在读完之前就结束了</source>
+        <translation>Source incomplete: the file ended before it was read to its end</translation>
+    </message>
+    <message>
+        <source>结果不完整</source>
+        <translation>incomplete result</translation>
+    </message>
+    <message>
+        <source>结果不完整：转换器写出的文件缺少内容，已删除</source>
+        <translation>Incomplete result: the file the converter wrote lacks parts and was removed</translation>
+    </message>
+    <message>
+        <source>源文件已损坏</source>
+        <translation>damaged source</translation>
+    </message>
+    <message>
+        <source>源文件已损坏：文件不完整或被截断</source>
+        <translation>Damaged source: the file is incomplete or cut short</translation>
+    </message>
+    <message>
+        <source>原有的 %1 已移到回收站</source>
+        <translation>The earlier %1 was moved to the trash</translation>
+    </message>
+    <message>
+        <source>原有的 %1 保留未动，结果另存为 %2</source>
+        <translation>The earlier %1 was left as it was; the result is %2</translation>
+    </message>
+    <message>
+        <source>已重新编码：%1 → %2（无损）</source>
+        <translation>Re-encoded: %1 → %2 (lossless)</translation>
+    </message>
+    <message>
+        <source>已重新编码：%1 → %2</source>
+        <translation>Re-encoded: %1 → %2</translation>
+    </message>
+    <message>
+        <source>缺少编码器 %1</source>
+        <translation>no encoder %1</translation>
+    </message>
+    <message>
+        <source>转换器没有编码器 %1，无法重新编码：请换用完整版 FFmpeg</source>
+        <translation>The converter has no encoder %1 and cannot re-encode: use a full build of FFmpeg</translation>
+    </message>
 </context>
 <context>
     <name>ziduravev::FileListModel</name>
@@ -316,6 +372,10 @@ Try ziduravev --help</translation>
         <source>保留全部音轨和字幕</source>
         <translation>Keep all audio tracks and subtitles</translation>
     </message>
+    <message>
+        <source>无法无损时重新编码</source>
+        <translation>Re-encode what MP4 cannot hold</translation>
+    </message>
 </context>
 <context>
     <name>ziduravev::SponsorWindow</name>
@@ -388,6 +448,10 @@ Try ziduravev --help</translation>
     <message>
         <source>退出码 %1</source>
         <translation>exit code %1</translation>
+    </message>
+    <message>
+        <source>目标文件只读</source>
+        <translation>target is read-only</translation>
     </message>
     <message>
         <source>文件名不是有效的 UTF-8</source>

@@ -48,6 +48,7 @@ void fillListMenu(QMenu& menu, MainWindow& window, int row) {
     QObject::connect(stopAll, &QAction::triggered, &window, [&window] { window.stopAll(); });
     menu.addSeparator();
     menu.addAction(window.keepAllTracksAction());
+    menu.addAction(window.reencodeAction());
 }
 
 } // namespace ziduravev

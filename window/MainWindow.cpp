@@ -8,6 +8,7 @@
 #include "FileListModel.h"
 #include "FolderExpansion.h"
 #include "ListMenu.h"
+#include "ProgramIcon.h"
 #include "ProgressDelegate.h"
 #include "SponsorWindow.h"
 #include "TerminationSignals.h"
@@ -28,6 +29,7 @@ namespace {
 
 const QString kTitle = QStringLiteral("橙舟工坊免费系列 --- ziduravev");
 const QString kKeepAllTracksKey = QStringLiteral("conversion/keepAllTracks");
+const QString kReencodeKey = QStringLiteral("conversion/reencode");
 
 QPushButton* makeButton(QWidget* window, const QString& name, const QString& text, QRect place) {
     auto* button = new QPushButton(text, window);
@@ -49,6 +51,7 @@ MainWindow::MainWindow(MainWindowSettings settings, QWidget* parent)
     : QWidget(parent, kFixedWindowFlags), settings_(std::move(settings)) {
     setObjectName(QStringLiteral("启动窗口"));
     setWindowTitle(kTitle);
+    setWindowIcon(programIcon());
     fixClientSize(this, kMainWindowClientSize);
     auto palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -150,14 +153,23 @@ std::unique_ptr<QSettings> MainWindow::openSettings() const {
     return std::make_unique<QSettings>(QStringLiteral("ziduravev"), QStringLiteral("ziduravev"));
 }
 
+QAction* MainWindow::rememberedSetting(const QString& text, const QString& name,
+                                       const QString& key) {
+    auto* action = new QAction(text, this);
+    action->setObjectName(name);
+    action->setCheckable(true);
+    action->setChecked(openSettings()->value(key, false).toBool());
+    connect(action, &QAction::toggled, this,
+            [this, key](bool checked) { openSettings()->setValue(key, checked); });
+    return action;
+}
+
 // What is added to the window lives in the list's context menu; the layout stays as it is.
 void MainWindow::buildListMenu() {
-    keepAllTracks_ = new QAction(tr("保留全部音轨和字幕"), this);
-    keepAllTracks_->setObjectName(QStringLiteral("保留全部音轨和字幕"));
-    keepAllTracks_->setCheckable(true);
-    keepAllTracks_->setChecked(openSettings()->value(kKeepAllTracksKey, false).toBool());
-    connect(keepAllTracks_, &QAction::toggled, this,
-            [this](bool keep) { openSettings()->setValue(kKeepAllTracksKey, keep); });
+    keepAllTracks_ = rememberedSetting(tr("保留全部音轨和字幕"),
+                                       QStringLiteral("保留全部音轨和字幕"), kKeepAllTracksKey);
+    reencode_ = rememberedSetting(tr("无法无损时重新编码"), QStringLiteral("无法无损时重新编码"),
+                                  kReencodeKey);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         auto row = list_->indexAt(position).row();
@@ -213,7 +225,8 @@ void MainWindow::startBatch() {
     std::vector<BatchJob> jobs;
     for (const auto& row : fileList_->rows())
         jobs.push_back({row.id, row.path, row.targetFormat});
-    batch_->start(std::move(jobs), {.keepAllTracks = keepAllTracks_->isChecked()});
+    batch_->start(std::move(jobs), {.keepAllTracks = keepAllTracks_->isChecked(),
+                                    .reencode = reencode_->isChecked()});
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

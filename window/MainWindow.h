@@ -44,6 +44,7 @@ public:
     void stopAll();
     bool isConverting() const;
     QAction* keepAllTracksAction() const { return keepAllTracks_; }
+    QAction* reencodeAction() const { return reencode_; }
     void openSponsorWindow();
     void startBatch();
     void showAnnouncement(const QString& announcement);
@@ -59,6 +60,8 @@ private:
     void mainWindowCreated();
     void connectBatch();
     void buildListMenu();
+    // A checkable menu entry whose state is kept in the settings under `key`.
+    QAction* rememberedSetting(const QString& text, const QString& name, const QString& key);
     std::unique_ptr<QSettings> openSettings() const;
 
     MainWindowSettings settings_;
@@ -70,6 +73,7 @@ private:
     QPushButton* startButton_ = nullptr;
     ConversionBatch* batch_ = nullptr;
     QAction* keepAllTracks_ = nullptr;
+    QAction* reencode_ = nullptr;
     AnnouncementFetcher* announcement_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 #include "PlatformRequest.h"
 #include "ProgramArguments.h"
+#include "ProgramIcon.h"
 #include "SingleWindow.h"
 #include "TerminationSignals.h"
 #include "Translation.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
     ziduravev::initialiseHttp();          // before any thread makes a request
     QApplication application(argc, argv); // takes Qt's own options out of the arguments
     ziduravev::installTranslation(application);
+    QApplication::setWindowIcon(ziduravev::programIcon());
+    QGuiApplication::setDesktopFileName(QLatin1String(ziduravev::kDesktopFileName));
 
     QStringList files;
     // From argv as Qt left it: Qt's own options are gone, and the names keep every byte.

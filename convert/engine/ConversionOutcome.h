@@ -5,7 +5,11 @@
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace ziduravev {
 
@@ -15,6 +19,9 @@ struct ConversionOptions {
     // Every track MP4 can hold, text subtitles as MP4 text, rather than the converter's one
     // video and one audio track.
     bool keepAllTracks = false;
+    // A picture or sound MP4 cannot hold is encoded anew (H.264, ALAC for lossless sound, AAC)
+    // rather than left out; everything MP4 holds is still copied.
+    bool reencode = false;
 };
 
 // How one conversion ended. Only a normal exit with code 0 and a non-empty output counts as
@@ -29,8 +36,14 @@ struct ConversionOutcome {
     QStringList notes;    // what the result lacks or holds changed, one a line
     QString lastLines;    // the converter's lines that matter: its errors and warnings
     MediaReport media;    // the source's tracks and what became of each, as far as known
+    std::vector<std::string> keptTracks; // the source's tracks the result read back holds
+    // Kept tracks that are no longer copies: the source's index and the codec it became.
+    std::vector<std::pair<std::string, std::string>> changedTracks;
 
     bool hasNotes() const { return succeeded && !notes.isEmpty(); }
+    bool kept(const std::string& index) const {
+        return std::find(keptTracks.begin(), keptTracks.end(), index) != keptTracks.end();
+    }
     static ConversionOutcome failed(const QString& reason) {
         ConversionOutcome outcome;
         outcome.reason = reason;
@@ -67,6 +80,9 @@ inline QString nameNotCarried() {
 }
 inline QString cannotReplaceTarget() {
     return QCoreApplication::translate("ziduravev::failure", "无法替换目标");
+}
+inline QString targetReadOnly() {
+    return QCoreApplication::translate("ziduravev::failure", "目标文件只读");
 }
 inline QString exitCode(int code) {
     return QCoreApplication::translate("ziduravev::failure", "退出码 %1").arg(code);

@@ -3,23 +3,35 @@
 #include "CommandLine.h"
 #include "ConversionNotes.h"
 #include "ConverterLocation.h"
+#include "Mp4Contents.h"
 #include "NativePath.h"
 #include "OutputInterpreter.h"
 #include "PathRules.h"
 #include "PrivateFolders.h"
+#include "ResultPlacement.h"
 #include "SafeOutput.h"
+#include "TrackAccounting.h"
 #include "TrackSelection.h"
 #include "TranslatedMessage.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTimer>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+#endif
 
 namespace ziduravev {
 namespace {
 
 // How long a stopped converter may take to go before the program stops waiting for it.
 constexpr int kStopWaitMilliseconds = 3000;
+// A disk with less room than this after a failed write is full.
+constexpr qint64 kFullDiskBytes = 256 * 1024;
 
 QStringList fromUtf8(const std::vector<std::string>& lines) {
     QStringList converted;
@@ -36,6 +48,15 @@ ConverterProcess::ConverterProcess(QString converterPath, QString sourcePath, QS
       target_(std::move(wantedTarget)), options_(options) {
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.setStandardInputFile(QProcess::nullDevice());
+#ifdef Q_OS_LINUX
+    // A converter never outlives the program, not even one killed with SIGKILL: it would go on
+    // writing into a private folder that a later run then takes for abandoned.
+    process_.setChildProcessModifier([parent = ::getpid()] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) // the program died before the line above
+            ::_exit(127);
+    });
+#endif
     connect(&process_, &QProcess::readyRead, this, &ConverterProcess::readOutput);
     connect(&process_, &QProcess::finished, this,
             [this](int exitCode, QProcess::ExitStatus status) {
@@ -86,7 +107,7 @@ void ConverterProcess::start() {
     }
 
     auto source = sourcePath_.toStdString();
-    if (options_.keepAllTracks) {
+    if (options_.keepAllTracks || options_.reencode) {
         auto arguments = firstLookArguments(source);
         run(Phase::FirstLook, arguments, windowsCommandLine(arguments));
         return;
@@ -100,7 +121,12 @@ void ConverterProcess::start() {
 void ConverterProcess::run(Phase phase, const std::vector<std::string>& arguments,
                            const std::string& nativeText) {
     phase_ = phase;
-    report_ = MediaReportReader();
+    // The paths as the converter prints them: never read as its own words.
+    std::vector<KnownName> names{{QDir::toNativeSeparators(sourcePath_).toStdString(), "<source>"},
+                                 {sourcePath_.toStdString(), "<source>"}};
+    if (temporary_ && temporary_->isReserved())
+        names.push_back({QDir::toNativeSeparators(temporary_->path()).toStdString(), "<result>"});
+    report_ = MediaReportReader(std::move(names));
     progress_ = ProgressReader();
     process_.setWorkingDirectory(QString::fromStdString(directoryOf(converterPath_.toStdString())));
     process_.setProgram(converterPath_);
@@ -164,7 +190,7 @@ void ConverterProcess::finish(bool normalExit, int exitCode) {
         return;
     }
     if (phase_ == Phase::FirstLook) {
-        convertEveryTrack(report); // the first look always ends with "no output named"
+        convertChosenTracks(report); // the first look always ends with "no output named"
         return;
     }
     if (exitCode != 0) {
@@ -175,29 +201,51 @@ void ConverterProcess::finish(bool normalExit, int exitCode) {
         finishWith(failureOutcome(failure::noOutput(), report));
         return;
     }
-    if (!temporary_->commitTo(target_)) {
-        finishWith(failureOutcome(failure::cannotReplaceTarget(), report));
+    // The converter's word is not enough: a full disk still exits 0 after a failed trailer.
+    auto result = readMp4File(temporary_->path().toStdString());
+    if (!result.whole) {
+        auto storage = QStorageInfo(QFileInfo(temporary_->path()).path());
+        bool diskFull = storage.isValid() && storage.bytesAvailable() < kFullDiskBytes;
+        auto outcome = failureOutcome(incompleteResult(report, diskFull), report);
+        outcome.lastLines += QStringLiteral("\n") + QString::fromStdString(result.problem);
+        finishWith(outcome);
         return;
     }
+    auto placement = placeResult(*temporary_, sourcePath_, target_);
+    if (!placement.placed) {
+        finishWith(failureOutcome(*placement.reason, report));
+        return;
+    }
+    target_ = placement.target;
     ConversionOutcome outcome;
     outcome.succeeded = true;
     outcome.writtenPath = target_;
-    for (const auto& note : conversionNotes(report))
+    for (const auto& note : conversionNotes(report, result))
         outcome.notes.append(translated(note));
+    for (const auto& fate : accountForTracks(report, result))
+        if (fate.kept) {
+            outcome.keptTracks.push_back(fate.source->index);
+            if (!fate.convertedTo.empty())
+                outcome.changedTracks.emplace_back(fate.source->index, fate.convertedTo);
+        }
+    if (placement.note)
+        outcome.notes.append(translated(*placement.note));
     outcome.lastLines = fromUtf8(report.notableLines).join(QLatin1Char('\n'));
     outcome.media = std::move(report);
     finishWith(outcome);
 }
 
-void ConverterProcess::convertEveryTrack(const MediaReport& firstLook) {
+void ConverterProcess::convertChosenTracks(const MediaReport& firstLook) {
     auto arguments =
-        allTracksArguments(firstLook, sourcePath_.toStdString(), temporary_->path().toStdString());
+        chosenTracksArguments(firstLook, {options_.keepAllTracks, options_.reencode},
+                              sourcePath_.toStdString(), temporary_->path().toStdString());
     if (arguments.empty()) {
         if (firstLook.streams.empty()) {
             finishWith(failureFromReport(firstLook, 1));
             return;
         }
-        finishWith(failureOutcome(refusedTrack(*blockingTrack(firstLook)), firstLook));
+        finishWith(
+            failureOutcome(refusedTrack(*blockingTrack(firstLook, options_.reencode)), firstLook));
         return;
     }
     auto native = arguments;

@@ -17,8 +17,9 @@ class TemporaryOutput;
 
 // One run of the converter for one file, asynchronous on the calling thread's event loop: the
 // converter writes a temporary file, its merged output is read as it arrives, and when it ends
-// the temporary file either replaces the target or is removed. Keeping every track takes a
-// first look at the input with the converter before the conversion itself.
+// the temporary file either replaces the target or is removed. Keeping every track, or
+// re-encoding what MP4 cannot hold, takes a first look at the input with the converter before
+// the conversion itself.
 class ConverterProcess final : public QObject {
     Q_OBJECT
 
@@ -46,7 +47,7 @@ private:
     void run(Phase phase, const std::vector<std::string>& arguments, const std::string& nativeText);
     void readOutput();
     void finish(bool normalExit, int exitCode);
-    void convertEveryTrack(const MediaReport& firstLook);
+    void convertChosenTracks(const MediaReport& firstLook);
     void finishWith(ConversionOutcome outcome);
     // The converter's lines that matter go with a failure; none before it has run.
     static ConversionOutcome failureOutcome(const QString& reason, MediaReport report = {});

@@ -121,24 +121,51 @@ private Q_SLOTS:
 
         auto run = runZiduravev(program_, {multi, vp8});
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.out.contains("转换完毕（有提示）  " + multi + " -> " +
-                                  folder.filePath("multi.mp4") +
-                                  "\n    未复制：音轨 #0:2 ac3 ger “Kommentar”"
-                                  "\n    未复制：字幕轨 #0:3 subrip chi"
-                                  "\n    未复制（MP4 不支持）：附件 #0:4 ttf “font.ttf”\n"),
-                 qPrintable(run.out));
+        QVERIFY2(
+            run.out.contains(
+                "转换完毕（有提示）  " + multi + " -> " + folder.filePath("multi.mp4") +
+                "\n    未复制：音轨 #0:2 ac3 ger “Kommentar”"
+                "\n    未复制：字幕轨 #0:3 subrip chi"
+                "\n    未复制（MP4 不支持）：附件 #0:4 application/x-truetype-font “font.ttf”\n"),
+            qPrintable(run.out));
         QVERIFY(run.out.contains("转换失败：MP4 不支持视频编码 vp8（视频轨 #0:0）  " + vp8 + "\n"));
         QVERIFY(!run.err.contains("configuration:")); // the converter's banner is no detail
         QCOMPARE(filesIn(folder.path()), (QStringList{"multi.mkv", "multi.mp4", "vp8.webm"}));
 
         auto every = runZiduravev(program_, {"--all-tracks", multi});
         QCOMPARE(every.exitCode, 0);
-        QCOMPARE(every.out, "转换完毕（有提示）  " + multi + " -> " + folder.filePath("multi.mp4") +
-                                "\n    未复制（MP4 不支持）：附件 #0:4 ttf “font.ttf”"
-                                "\n    已转换：字幕轨 #0:3 subrip chi → mov_text\n");
+        // In track order; the first run's result, which holds less, goes to the trash.
+        QCOMPARE(every.out,
+                 "转换完毕（有提示）  " + multi + " -> " + folder.filePath("multi.mp4") +
+                     "\n    已转换：字幕轨 #0:3 subrip chi → mov_text"
+                     "\n    未复制（MP4 不支持）：附件 #0:4 application/x-truetype-font “font.ttf”"
+                     "\n    原有的 multi.mp4 已移到回收站\n");
         QCOMPARE(
             streamsOf(folder.filePath("multi.mp4")).filter(QRegularExpression("^(audio|subtitle)")),
             (QStringList{"audio aac eng", "audio ac3 ger", "subtitle mov_text chi"}));
+    }
+
+    // The second run finds the first run's results beside their sources and leaves them be.
+    void aFolderConvertedAgainLeavesTheSameFiles() {
+        QTemporaryDir programDirectory;
+        auto program = deployWithFake(programDirectory);
+        QTemporaryDir top;
+        QVERIFY(QDir(top.path()).mkpath("sub/deeper"));
+        for (const auto& name : QStringList{"a.mkv", "sub/clip.avi", "sub/deeper/vp9.webm"})
+            QVERIFY(writeFile(top.filePath(name), "x"));
+        const QStringList folders{top.path(), top.filePath("sub"), top.filePath("sub/deeper")};
+        QList<QStringList> after;
+        for (int run = 0; run < 3; ++run) {
+            QCOMPARE(runZiduravev(program, {top.path()}).exitCode, 0);
+            QStringList files;
+            for (const auto& folder : folders)
+                files << filesIn(folder);
+            after << files;
+        }
+        QCOMPARE(after[0], (QStringList{"a.mkv", "a.mp4", "sub", "clip.avi", "clip.mp4", "deeper",
+                                        "vp9.mp4", "vp9.webm"}));
+        QCOMPARE(after[1], after[0]);
+        QCOMPARE(after[2], after[0]);
     }
 
     void jsonGivesScriptsOneObjectPerFile() {
@@ -160,7 +187,7 @@ private Q_SLOTS:
         auto converted = results["multi.mkv"];
         QCOMPARE(converted["outcome"].toString(), "converted with notes");
         QCOMPARE(converted["output"].toString(), folder.filePath("multi.mp4"));
-        QCOMPARE(converted["notes"].toArray().size(), 3);
+        QCOMPARE(converted["notes"].toVariant().toStringList().filter("未复制").size(), 3);
         QStringList kept, leftOut;
         for (const auto& track : converted["kept"].toArray())
             kept << track.toObject()["index"].toString() + " " +
@@ -588,6 +615,32 @@ private Q_SLOTS:
             auto pid = static_cast<pid_t>(line.mid(4).toInt());
             QTRY_VERIFY_WITH_TIMEOUT(::kill(pid, 0) != 0, 10000);
         }
+    }
+
+    // SIGKILL cannot be caught: the converters must end with the program all the same.
+    void convertersDieWithAKilledProgram() {
+        QTemporaryDir programDirectory;
+        auto program = deployWithFake(programDirectory);
+        QTemporaryDir folder;
+        QVERIFY(writeFile(folder.filePath("a.avi"), "x"));
+        QVERIFY(writeFile(folder.filePath("b.avi"), "x"));
+        QProcess process;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ZIDURAVEV_FAKE", "hang");
+        environment.insert("ZIDURAVEV_FAKE_RECORD", folder.filePath("record.txt"));
+        process.setProcessEnvironment(environment);
+        process.start(program, {folder.filePath("a.avi"), folder.filePath("b.avi")});
+        QTRY_COMPARE(convertersWriting(folder.path()), 2);
+        QList<pid_t> converters;
+        for (const auto& line : QString::fromUtf8(fileBytes(folder.filePath("record.txt")))
+                                    .split('\n', Qt::SkipEmptyParts))
+            if (line.startsWith("pid "))
+                converters << line.mid(4).toInt();
+        QCOMPARE(converters.size(), 2);
+        ::kill(static_cast<pid_t>(process.processId()), SIGKILL);
+        QVERIFY(process.waitForFinished(10000));
+        for (auto converter : converters)
+            QTRY_VERIFY_WITH_TIMEOUT(::kill(converter, 0) != 0, 10000);
     }
 #endif
 };

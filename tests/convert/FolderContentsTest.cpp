@@ -70,6 +70,17 @@ TEST_F(VideosInFolder, TakesVideosOfEveryFolderAndPassesOverTheRest) {
                                         at("片库.2024/x.mp4")}));
 }
 
+// Converting a folder again must not convert its earlier results.
+TEST_F(VideosInFolder, PassesOverTheResultsOfItsOwnVideos) {
+    for (auto name : {"a.mkv", "a.mp4", "a (1).mp4", "b.avi", "b (2).mp4", "c.mp4", "d (x).mp4",
+                      "e.ts", "e (1) (1).mp4", "f.MKV", "f.MP4", "g.mp4.mkv", "sub/a.mp4"})
+        touch(name);
+    EXPECT_EQ(videosInFolder(utf8FromPath(root_)),
+              (std::vector<std::string>{at("a.mkv"), at("b.avi"), at("c.mp4"), at("d (x).mp4"),
+                                        at("e (1) (1).mp4"), at("e.ts"), at("f.MKV"),
+                                        at("g.mp4.mkv"), at("sub/a.mp4")}));
+}
+
 TEST_F(VideosInFolder, AnEmptyOrMissingFolderHoldsNone) {
     EXPECT_TRUE(videosInFolder(utf8FromPath(root_)).empty());
     EXPECT_TRUE(videosInFolder(utf8FromPath(root_ / "missing")).empty());

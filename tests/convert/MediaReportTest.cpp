@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 
 using namespace ziduravev;
@@ -21,10 +22,28 @@ std::string recorded(const std::string& name) {
     return text.str();
 }
 
+ResultTrack held(StreamKind kind, const char* codec, const char* language = "und") {
+    ResultTrack track;
+    track.kind = kind;
+    track.codec = codec;
+    track.language = language;
+    track.chapters = std::string_view(codec) == "bin_data";
+    track.timecode = std::string_view(codec) == "tmcd";
+    return track;
+}
+
+Mp4Contents resultHolding(std::vector<ResultTrack> tracks, std::optional<double> seconds = {}) {
+    Mp4Contents result;
+    result.whole = true;
+    result.tracks = std::move(tracks);
+    result.seconds = seconds;
+    return result;
+}
+
 // The notes as a user under a Chinese locale reads them.
-std::vector<std::string> notesOf(const MediaReport& report) {
+std::vector<std::string> notesOf(const MediaReport& report, const Mp4Contents& result) {
     std::vector<std::string> lines;
-    for (const auto& note : conversionNotes(report))
+    for (const auto& note : conversionNotes(report, result))
         lines.push_back(render(note));
     return lines;
 }
@@ -61,14 +80,21 @@ TEST(MediaReport, ListsEveryStreamAndWhatWasCopied) {
     ASSERT_EQ(report.mappings.size(), 2u);
     EXPECT_EQ(report.mappings[0].input, "0:0");
     EXPECT_EQ(report.mappings[1].input, "0:1");
+    EXPECT_EQ(report.mappings[1].output, "0:1");
     EXPECT_TRUE(report.mappings[1].convertedTo.empty());
     EXPECT_TRUE(report.notableLines.empty()); // no banner, no progress, no stream lists
+    ASSERT_TRUE(report.duration);
+    EXPECT_DOUBLE_EQ(*report.duration, 2.04);
 
-    EXPECT_EQ(notesOf(report),
+    auto result = resultHolding({held(StreamKind::Video, "h264"), held(StreamKind::Audio, "aac"),
+                                 held(StreamKind::Data, "bin_data")},
+                                2.04);
+    EXPECT_EQ(notesOf(report, result),
               (std::vector<std::string>{
                   "未复制：音轨 #0:2 ac3 ger “Kommentar”", "未复制：字幕轨 #0:3 subrip chi",
                   "未复制：字幕轨 #0:4 ass “Songs & signs”",
-                  "未复制（MP4 不支持）：附件 #0:5 ttf “DejaVuSans-Bold.ttf”"}));
+                  "未复制（MP4 不支持）：附件 #0:5 application/x-truetype-font "
+                  "“DejaVuSans-Bold.ttf”"}));
 }
 
 TEST(MediaReport, ReadsStreamIdsInBracketsAndLaterVersionsWarnings) {
@@ -76,11 +102,14 @@ TEST(MediaReport, ReadsStreamIdsInBracketsAndLaterVersionsWarnings) {
     expectStreams(report, {{"0:0", StreamKind::Video, "h264", "und", ""},
                            {"0:1", StreamKind::Audio, "aac", "eng", ""},
                            {"0:2", StreamKind::Data, "none", "eng", ""}});
+    EXPECT_EQ(report.streams[2].tag, "tmcd");
     EXPECT_FALSE(report.hasChapters);
     EXPECT_EQ(report.timestampWarnings, 2);
-    EXPECT_EQ(notesOf(report),
-              (std::vector<std::string>{"未复制（MP4 不支持）：数据轨 #0:2 none eng",
-                                        "时间戳不递增 2 处，结果可能播放不正常"}));
+    // The muxer writes the timecode track itself.
+    auto result = resultHolding({held(StreamKind::Video, "h264"), held(StreamKind::Audio, "aac"),
+                                 held(StreamKind::Data, "tmcd")});
+    EXPECT_EQ(notesOf(report, result),
+              (std::vector<std::string>{"时间戳不递增 2 处，结果可能播放不正常"}));
 }
 
 TEST(MediaReport, CountsDamagedInputOnceEach) {
@@ -88,23 +117,16 @@ TEST(MediaReport, CountsDamagedInputOnceEach) {
     EXPECT_EQ(report.streams.size(), 2u);
     EXPECT_EQ(report.timestampWarnings, 2); // "out of order" while probing, one while writing
     EXPECT_EQ(report.damageWarnings, 4);
-    EXPECT_EQ(notesOf(report), (std::vector<std::string>{"时间戳不递增 2 处，结果可能播放不正常",
-                                                         "输入数据损坏 4 处，结果可能缺帧或花屏"}));
+    auto result = resultHolding({held(StreamKind::Video, "h264"), held(StreamKind::Audio, "aac")});
+    EXPECT_EQ(notesOf(report, result),
+              (std::vector<std::string>{"时间戳不递增 2 处，结果可能播放不正常",
+                                        "输入数据损坏 4 处，结果可能缺帧或花屏"}));
 }
 
 TEST(MediaReport, KnowsAConverterThatEndedOnASignal) {
     EXPECT_FALSE(readMediaReport(recorded("5.1-multi")).endedBySignal);
     EXPECT_TRUE(readMediaReport(recorded("5.1-multi") + "Exiting normally, received signal 2.\n")
                     .endedBySignal);
-}
-
-TEST(MediaReport, AConvertedTrackIsNoted) {
-    MediaReport report;
-    report.streams = {{"0:0", StreamKind::Video, "h264", "", "", false},
-                      {"0:1", StreamKind::Subtitle, "subrip", "chi", "", false}};
-    report.mappings = {{"0:0", ""}, {"0:1", "mov_text"}};
-    EXPECT_EQ(notesOf(report),
-              std::vector<std::string>{"已转换：字幕轨 #0:1 subrip chi → mov_text"});
 }
 
 TEST(MediaReport, ReadsTheSameInAnyPieces) {
@@ -114,7 +136,8 @@ TEST(MediaReport, ReadsTheSameInAnyPieces) {
         reader.feed(std::string_view(output).substr(at, 7));
     auto pieces = reader.report();
     auto whole = readMediaReport(output);
-    EXPECT_EQ(notesOf(pieces), notesOf(whole));
+    auto result = resultHolding({});
+    EXPECT_EQ(notesOf(pieces, result), notesOf(whole, result));
     EXPECT_EQ(pieces.streams.size(), whole.streams.size());
 }
 
@@ -211,6 +234,27 @@ TEST(Mp4HoldsCodec, KnowsWhatTheMuxerTakesAsItIs) {
         EXPECT_FALSE(mp4HoldsCodec(StreamKind::Audio, codec)) << codec;
     EXPECT_FALSE(mp4HoldsCodec(StreamKind::Subtitle, "hdmv_pgs_subtitle"));
     EXPECT_FALSE(mp4HoldsCodec(StreamKind::Attachment, "ttf"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(MediaReport, ReadsEachStreamsSizeChannelsAndRate) {
+    auto report = readMediaReport(
+        "Input #0, matroska,webm, from 'in.mkv':\n"
+        "  Stream #0:0[0x1](und): Video: h264 (High) (avc1 / 0x31637661), yuv420p(progressive), "
+        "1920x1080 [SAR 1:1 DAR 16:9], 4000 kb/s, 25 fps, 25 tbr, 12800 tbn (default)\n"
+        "  Stream #0:1: Audio: truehd, 48000 Hz, 7.1, s32 (24 bit)\n"
+        "  Stream #0:2: Audio: wmav2 (a[1][0][0] / 0x0161), 44100 Hz, stereo, fltp, 128 kb/s\n"
+        "  Stream #0:3: Audio: pcm_s16le, 8000 Hz, 3 channels, s16, 384 kb/s\n");
+    ASSERT_EQ(report.streams.size(), 4u);
+    EXPECT_EQ(report.streams[0].pixels, 1920 * 1080);
+    EXPECT_EQ(report.streams[0].kilobitsPerSecond, 4000);
+    EXPECT_EQ(report.streams[1].channels, 8);
+    EXPECT_EQ(report.streams[2].channels, 2);
+    EXPECT_EQ(report.streams[2].kilobitsPerSecond, 128);
+    EXPECT_EQ(report.streams[3].channels, 3);
 }
 
 } // namespace

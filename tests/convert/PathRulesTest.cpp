@@ -88,15 +88,29 @@ TEST(FileNameOf, KeepsTheExtensionWhenAsked) {
 
 TEST(ConverterCommandLine, IsExactText) {
     EXPECT_EQ(converterCommandLine("D:\\films\\clip.avi", "D:\\films\\clip.mp4"),
-              " -y -i \"D:\\films\\clip.avi\" -vcodec copy -acodec copy \"D:\\films\\clip.mp4\"");
-    EXPECT_EQ(converterCommandLine("", ""), " -y -i \"\" -vcodec copy -acodec copy \"\"");
+              " -y -i \"D:\\films\\clip.avi\" -vcodec copy -acodec copy -map_metadata 0 -movflags "
+              "+use_metadata_tags \"D:\\films\\clip.mp4\"");
+    EXPECT_EQ(
+        converterCommandLine("", ""),
+        " -y -i \"\" -vcodec copy -acodec copy -map_metadata 0 -movflags +use_metadata_tags \"\"");
     EXPECT_EQ(converterCommandLine("D:\\我的 视频\\a.avi", "o"),
-              " -y -i \"D:\\我的 视频\\a.avi\" -vcodec copy -acodec copy \"o\"");
+              " -y -i \"D:\\我的 视频\\a.avi\" -vcodec copy -acodec copy -map_metadata 0 -movflags "
+              "+use_metadata_tags \"o\"");
 }
 
 TEST(ConverterArguments, AreTheSameRequestAsAVector) {
-    const std::vector<std::string> expected{
-        "-y", "-i", "/v/$(x) \"a\".avi", "-vcodec", "copy", "-acodec", "copy", "/v/out.mp4"};
+    const std::vector<std::string> expected{"-y",
+                                            "-i",
+                                            "/v/$(x) \"a\".avi",
+                                            "-vcodec",
+                                            "copy",
+                                            "-acodec",
+                                            "copy",
+                                            "-map_metadata",
+                                            "0",
+                                            "-movflags",
+                                            "+use_metadata_tags",
+                                            "/v/out.mp4"};
     EXPECT_EQ(converterArguments("/v/$(x) \"a\".avi", "/v/out.mp4"), expected);
 }
 

@@ -8,9 +8,23 @@ using namespace ziduravev;
 namespace {
 
 InputStream track(const char* index, StreamKind kind, const char* codec, bool cover = false) {
-    return {index, kind, codec, "", "", cover};
+    InputStream stream;
+    stream.index = index;
+    stream.kind = kind;
+    stream.codec = codec;
+    stream.coverPicture = cover;
+    return stream;
 }
 
+InputStream sized(InputStream stream, int pixels, int channels, int kilobits = 0) {
+    stream.pixels = pixels;
+    stream.channels = channels;
+    stream.kilobitsPerSecond = kilobits;
+    return stream;
+}
+
+// Text subtitles become MP4 text, picture subtitles MP4 holds (DVD) and a JPEG or PNG cover are
+// copied; the cover keeps the usual metadata tags, which are the only ones that carry it.
 TEST(AllTracks, MapsEveryTrackMp4HoldsAndMakesTextSubtitlesMp4Text) {
     MediaReport look;
     look.streams = {track("0:0", StreamKind::Video, "h264"),
@@ -19,20 +33,27 @@ TEST(AllTracks, MapsEveryTrackMp4HoldsAndMakesTextSubtitlesMp4Text) {
                     track("0:3", StreamKind::Subtitle, "subrip"),
                     track("0:4", StreamKind::Subtitle, "hdmv_pgs_subtitle"),
                     track("0:5", StreamKind::Video, "mjpeg", true),
-                    track("0:6", StreamKind::Attachment, "ttf")};
+                    track("0:6", StreamKind::Attachment, "ttf"),
+                    track("0:7", StreamKind::Subtitle, "dvd_subtitle"),
+                    track("0:8", StreamKind::Subtitle, "ass"),
+                    track("0:9", StreamKind::Video, "bmp", true)};
     EXPECT_EQ(blockingTrack(look), nullptr);
-    EXPECT_EQ(allTracksArguments(look, "in.mkv", "out.mp4"),
-              (std::vector<std::string>{"-y", "-i", "in.mkv", "-map", "0:0", "-map", "0:1", "-map",
-                                        "0:3", "-c", "copy", "-c:s", "mov_text", "out.mp4"}));
+    EXPECT_EQ(
+        chosenTracksArguments(look, {.everyTrack = true}, "in.mkv", "out.mp4"),
+        (std::vector<std::string>{
+            "-y",   "-i",   "in.mkv",   "-map", "0:0",      "-map",          "0:1", "-map",
+            "0:3",  "-map", "0:5",      "-map", "0:7",      "-map",          "0:8", "-c",
+            "copy", "-c:2", "mov_text", "-c:5", "mov_text", "-map_metadata", "0",   "out.mp4"}));
 }
 
 TEST(AllTracks, WithoutSubtitlesNoSubtitleCodecIsNamed) {
     MediaReport look;
     look.streams = {track("0:0", StreamKind::Video, "hevc"),
                     track("0:1", StreamKind::Audio, "ac3")};
-    EXPECT_EQ(allTracksArguments(look, "in.mkv", "out.mp4"),
+    EXPECT_EQ(chosenTracksArguments(look, {.everyTrack = true}, "in.mkv", "out.mp4"),
               (std::vector<std::string>{"-y", "-i", "in.mkv", "-map", "0:0", "-map", "0:1", "-c",
-                                        "copy", "out.mp4"}));
+                                        "copy", "-map_metadata", "0", "-movflags",
+                                        "+use_metadata_tags", "out.mp4"}));
 }
 
 struct BlockedCase {
@@ -53,7 +74,7 @@ TEST_P(BlockedTest, NamesTheTrackThatKeepsTheConversionFromBeingMade) {
     const auto* blocking = blockingTrack(look);
     ASSERT_NE(blocking, nullptr);
     EXPECT_EQ(blocking->index, GetParam().blocking);
-    EXPECT_TRUE(allTracksArguments(look, "in", "out").empty());
+    EXPECT_TRUE(chosenTracksArguments(look, {.everyTrack = true}, "in", "out").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,6 +91,76 @@ INSTANTIATE_TEST_SUITE_P(
                     "0:0"},
         BlockedCase{"audioMp4CannotHold", {track("0:0", StreamKind::Audio, "wmav2")}, "0:0"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Re-encoding: each codec group once. What MP4 holds is copied; a picture becomes H.264, lossless
+// sound ALAC, other sound AAC at no less than its rate; subtitles as without re-encoding.
+TEST(Reencode, CopiesWhatMp4HoldsAndEncodesTheRest) {
+    struct Case {
+        const char* name;
+        std::vector<InputStream> streams;
+        TrackChoice choice;
+        std::vector<std::string> middle; // between "-i in" and "-map_metadata"
+    };
+    const Case kCases[] = {
+        {"vp8 vorbis",
+         {track("0:0", StreamKind::Video, "vp8"), track("0:1", StreamKind::Audio, "vorbis")},
+         {.reencode = true},
+         {"-map", "0:0", "-map", "0:1", "-c", "copy", "-c:0", "libx264", "-preset:0", "veryfast",
+          "-crf:0", "18", "-pix_fmt:0", "yuv420p", "-filter:0",
+          "scale=trunc(iw/2)*2:trunc(ih/2)*2"}},
+        {"h264 flac: the sound alone, losslessly",
+         {track("0:0", StreamKind::Video, "h264"), track("0:1", StreamKind::Audio, "flac")},
+         {.reencode = true},
+         {"-map", "0:0", "-map", "0:1", "-c", "copy", "-c:1", "alac"}},
+        {"pcm and truehd are lossless too",
+         {track("0:0", StreamKind::Audio, "pcm_s24le"), track("0:1", StreamKind::Audio, "truehd")},
+         {.everyTrack = true, .reencode = true},
+         {"-map", "0:0", "-map", "0:1", "-c", "copy", "-c:0", "alac", "-c:1", "alac"}},
+        {"wmav2 at its own rate, 64 kb/s a channel at least",
+         {sized(track("0:0", StreamKind::Audio, "wmav2"), 0, 2, 192),
+          sized(track("0:1", StreamKind::Audio, "amr_nb"), 0, 1, 12),
+          sized(track("0:2", StreamKind::Audio, "cook"), 0, 6, 0)},
+         {.everyTrack = true, .reencode = true},
+         {"-map", "0:0",  "-map", "0:1", "-map", "0:2",  "-c",   "copy", "-c:0", "aac",
+          "-b:0", "192k", "-c:1", "aac", "-b:1", "128k", "-c:2", "aac",  "-b:2", "384k"}},
+        {"picture subtitles mp4 cannot hold stay out, text becomes mp4 text",
+         {track("0:0", StreamKind::Video, "h264"),
+          track("0:1", StreamKind::Subtitle, "hdmv_pgs_subtitle"),
+          track("0:2", StreamKind::Subtitle, "subrip")},
+         {.everyTrack = true, .reencode = true},
+         {"-map", "0:0", "-map", "0:2", "-c", "copy", "-c:1", "mov_text"}},
+        {"one picture and one sound, the largest as ffmpeg picks them",
+         {sized(track("0:0", StreamKind::Video, "h264"), 320 * 240, 0),
+          sized(track("0:1", StreamKind::Video, "h264"), 1920 * 1080, 0),
+          sized(track("0:2", StreamKind::Audio, "ac3"), 0, 2),
+          sized(track("0:3", StreamKind::Audio, "truehd"), 0, 8)},
+         {.reencode = true},
+         {"-map", "0:1", "-map", "0:3", "-c", "copy", "-c:1", "alac"}},
+    };
+    for (const auto& c : kCases) {
+        MediaReport look;
+        look.streams = c.streams;
+        EXPECT_EQ(blockingTrack(look, true), nullptr) << c.name;
+        std::vector<std::string> expected{"-y", "-i", "in"};
+        expected.insert(expected.end(), c.middle.begin(), c.middle.end());
+        expected.insert(expected.end(),
+                        {"-map_metadata", "0", "-movflags", "+use_metadata_tags", "out.mp4"});
+        EXPECT_EQ(chosenTracksArguments(look, c.choice, "in", "out.mp4"), expected) << c.name;
+    }
+}
+
+TEST(Reencode, OnlyAFileWithNothingToKeepIsBlocked) {
+    MediaReport look;
+    look.streams = {track("0:0", StreamKind::Attachment, "ttf"),
+                    track("0:1", StreamKind::Subtitle, "dvb_subtitle")};
+    ASSERT_NE(blockingTrack(look, true), nullptr);
+    EXPECT_EQ(blockingTrack(look, true)->index, "0:0");
+    EXPECT_TRUE(planTracks(look, {.reencode = true}).empty());
+    MediaReport vp8;
+    vp8.streams = {track("0:0", StreamKind::Video, "vp8")};
+    EXPECT_NE(blockingTrack(vp8, false), nullptr);
+    EXPECT_EQ(blockingTrack(vp8, true), nullptr);
+}
 
 TEST(WindowsCommandLine, QuotesWhatHoldsASpace) {
     EXPECT_EQ(windowsCommandLine(

@@ -38,14 +38,19 @@ private Q_SLOTS:
     void succeedsOnExitZeroWithOutput() {
         QFETCH(QByteArray, mode);
         qputenv("ZIDURAVEV_FAKE", mode);
-        QVERIFY(writeFile(target(), "old target"));
+        auto old = QByteArray("old target ") + mode;
+        QVERIFY(writeFile(target(), old));
         auto outcome = convertOnce(fakeConverterPath(), source(), target());
         QVERIFY(outcome);
         QVERIFY2(outcome->succeeded, qPrintable(outcome->reason));
         QCOMPARE(outcome->writtenPath, target());
-        QVERIFY(fileBytes(target()).startsWith("vvvv"));
+        QCOMPARE(fileBytes(target()).mid(4, 4), QByteArray("ftyp")); // the converter's MP4
         QCOMPARE(fileBytes(source()), QByteArray("source bytes"));
         QCOMPARE(filesIn(folder_.path()), (QStringList{"clip.avi", "clip.mp4"}));
+        // What was there is in the trash, and the row says so.
+        QVERIFY(trashHolds(folder_.path(), "clip.mp4", old));
+        QVERIFY(outcome->notes.contains("原有的 clip.mp4 已移到回收站"));
+        QVERIFY(!outcome->notes.join('\n').contains("源文件不完整"));
         QVERIFY(outcome->lastLines.size() < 8192); // a tail, not the whole output
         // The result has the permissions of any new file, not those of a private temporary.
         QVERIFY(writeFile(folder_.filePath("fresh"), "x"));
@@ -66,6 +71,10 @@ private Q_SLOTS:
                                            << "";
         QTest::newRow("crash mid-write") << QByteArray("crash") << "转换器崩溃"
                                          << "";
+        // FFmpeg 5.1 exits 0 when its trailer cannot be written for a full disk.
+        QTest::newRow("exit 0, trailer failed") << QByteArray("no-trailer") << "磁盘已满"
+                                                << "[mp4 @ 0x5] Error writing trailer of <result>: "
+                                                   "No space left on device\nno movie box";
     }
 
     void failsTruthfullyAndKeepsTheExistingTarget() {
@@ -81,6 +90,13 @@ private Q_SLOTS:
         QCOMPARE(outcome->lastLines, lastLine);
         QCOMPARE(fileBytes(target()), QByteArray("old target"));
         QCOMPARE(filesIn(folder_.path()), (QStringList{"clip.avi", "clip.mp4"}));
+    }
+
+    void aResultShorterThanItsSourceSaysSo() {
+        qputenv("ZIDURAVEV_FAKE", "short");
+        auto outcome = convertOnce(fakeConverterPath(), source(), target());
+        QVERIFY(outcome && outcome->succeeded);
+        QCOMPARE(outcome->notes, QStringList{"源文件不完整：结果 1.00 秒，源文件标称 4.00 秒"});
     }
 
     void aTargetThatCannotBeReplacedFailsAndStaysAsItWas() {
@@ -129,11 +145,13 @@ private Q_SLOTS:
         auto outcome = convertOnce(fakeConverterPath(), source(), target());
         QVERIFY(outcome && outcome->succeeded);
         auto lines = QString::fromUtf8(fileBytes(record)).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 9);
-        QCOMPARE(lines.mid(1, 7), (QStringList{"arg -y", "arg -i", "arg " + source(), "arg -vcodec",
-                                               "arg copy", "arg -acodec", "arg copy"}));
+        QCOMPARE(lines.size(), 13);
+        QCOMPARE(lines.mid(1, 11),
+                 (QStringList{"arg -y", "arg -i", "arg " + source(), "arg -vcodec", "arg copy",
+                              "arg -acodec", "arg copy", "arg -map_metadata", "arg 0",
+                              "arg -movflags", "arg +use_metadata_tags"}));
         // The converter wrote into a private folder beside the target, under the target's name.
-        auto written = lines[8].mid(4);
+        auto written = lines[12].mid(4);
         QVERIFY(written != target());
         QCOMPARE(QFileInfo(written).fileName(), "clip.mp4");
         QCOMPARE(QFileInfo(QFileInfo(written).absolutePath()).absolutePath(), folder_.path());

@@ -132,7 +132,8 @@ private Q_SLOTS:
         QVERIFY(outcome && outcome->succeeded);
         QCOMPARE(outcome->notes, (QStringList{"未复制：音轨 #0:2 ac3 ger “Kommentar”",
                                               "未复制：字幕轨 #0:3 subrip chi",
-                                              "未复制（MP4 不支持）：附件 #0:4 ttf “font.ttf”"}));
+                                              "未复制（MP4 不支持）：附件 #0:4 "
+                                              "application/x-truetype-font “font.ttf”"}));
         // MP4 keeps the chapters in a chapter track of its own.
         QCOMPARE(streamsOf(outcome->writtenPath),
                  (QStringList{"video h264 und", "audio aac eng", "data bin_data eng"}));
@@ -146,8 +147,10 @@ private Q_SLOTS:
         auto outcome = convertOnce(ffmpeg_, source, folder_.filePath("multi.mp4"), nullptr,
                                    {.keepAllTracks = true});
         QVERIFY(outcome && outcome->succeeded);
-        QCOMPARE(outcome->notes, (QStringList{"未复制（MP4 不支持）：附件 #0:4 ttf “font.ttf”",
-                                              "已转换：字幕轨 #0:3 subrip chi → mov_text"}));
+        // The title goes along ("name" in the track's user data): no note for it.
+        QCOMPARE(outcome->notes, (QStringList{"已转换：字幕轨 #0:3 subrip chi → mov_text",
+                                              "未复制（MP4 不支持）：附件 #0:4 "
+                                              "application/x-truetype-font “font.ttf”"}));
         auto result = outcome->writtenPath;
         QCOMPARE(streamsOf(result), (QStringList{"video h264 und", "audio aac eng", "audio ac3 ger",
                                                  "subtitle mov_text chi", "data bin_data eng"}));

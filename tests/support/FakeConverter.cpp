@@ -1,6 +1,10 @@
 // Stands in for FFmpeg on the fault paths. Called like the real converter
 // (-y -i IN -vcodec copy -acodec copy OUT); what it does is set by ZIDURAVEV_FAKE:
-//   succeed        FFmpeg 5.1-like output with progress, writes OUT, exits 0
+//   succeed        FFmpeg 5.1-like output with progress, writes OUT (a whole MP4 as long as the
+//                  4 s input), exits 0
+//   short          the same, but the MP4 is 1 s long
+//   no-trailer     like a full disk: media data but no movie box, says "No space left on
+//                  device" after "Error writing trailer", exits 0 as FFmpeg 5.1 does
 //   succeed-kib    the same, with FFmpeg 6.1+ statistics (KiB), exits 0
 //   sleep:MS       writes OUT after MS milliseconds, exits 0
 //   slow           like succeed, but its progress takes three seconds
@@ -14,6 +18,7 @@
 //   huge           prints 40 MB of progress lines, writes OUT, exits 0
 // With ZIDURAVEV_FAKE_RECORD set, it appends its process id and arguments to that file.
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,9 +33,27 @@
 
 namespace {
 
-void writeOutput(const char* path, std::size_t bytes) {
+std::string box(const char* type, const std::string& body) {
+    auto size = static_cast<std::uint32_t>(8 + body.size());
+    std::string bytes{static_cast<char>(size >> 24), static_cast<char>(size >> 16),
+                      static_cast<char>(size >> 8), static_cast<char>(size)};
+    return bytes + type + body;
+}
+
+// A whole MP4 without tracks: file type, `bytes` of media data, and a movie header saying how
+// long it is. Without the movie box it is what a converter leaves when its trailer fails.
+void writeOutput(const char* path, std::size_t bytes, int seconds = 4, bool trailer = true) {
+    std::string movieHeader(100, '\0');
+    movieHeader[14] = 0x03; // time scale 1000
+    movieHeader[15] = static_cast<char>(0xe8);
+    auto duration = static_cast<std::uint32_t>(seconds * 1000);
+    for (int i = 0; i < 4; ++i)
+        movieHeader[16 + i] = static_cast<char>(duration >> (24 - 8 * i));
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << std::string(bytes, 'v');
+    out << box("ftyp", std::string("isom\0\0\x02\0isom", 12))
+        << box("mdat", std::string(bytes, 'v'));
+    if (trailer)
+        out << box("moov", box("mvhd", movieHeader));
 }
 
 void say(const std::string& text) {
@@ -88,12 +111,19 @@ int main(int argc, char** argv) {
     const char* output = argv[argc - 1];
     std::string mode = std::getenv("ZIDURAVEV_FAKE") ? std::getenv("ZIDURAVEV_FAKE") : "succeed";
 
-    if (mode == "succeed" || mode == "succeed-kib" || mode == "slow") {
+    if (mode == "no-trailer") {
+        progress();
+        writeOutput(output, 4096, 4, false);
+        say(std::string("[mp4 @ 0x5] Error writing trailer of ") + output +
+            ": No space left on device\n");
+        return 0;
+    }
+    if (mode == "succeed" || mode == "succeed-kib" || mode == "slow" || mode == "short") {
         if (mode == "slow")
             progress(30, 100);
         else
             progress();
-        writeOutput(output, 4096);
+        writeOutput(output, 4096, mode == "short" ? 1 : mode == "slow" ? 30 : 4);
         say(mode == "succeed" ? "video:44kB audio:26kB subtitle:0kB other streams:0kB global "
                                 "headers:0kB muxing overhead: 4.7%\n"
                               : "[out#0/mp4 @ 0x5] video:44KiB audio:26KiB subtitle:0KiB other "

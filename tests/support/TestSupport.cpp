@@ -4,7 +4,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTemporaryDir>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace ziduravev::test {
 
@@ -91,6 +96,22 @@ bool makeClip(const QString& path, ClipKind kind, int seconds) {
         break;
     case ClipKind::MkvMultiTrack:
         return makeMultiTrackClip(path, seconds);
+    case ClipKind::MovDated:
+        codecs = options("-c:v mpeg4 -c:a aac -metadata creation_time=2010-03-20T10:11:12Z "
+                         "-metadata com.apple.quicktime.location.ISO6709=+35.6586+139.7454/ "
+                         "-metadata com.apple.quicktime.make=Apple -movflags use_metadata_tags");
+        codecs << "-metadata"
+               << "com.apple.quicktime.model=iPhone 12";
+        break;
+    case ClipKind::MkvH264Flac:
+        codecs = options("-c:v libx264 -preset ultrafast -c:a flac");
+        break;
+    case ClipKind::AviMjpegPcm:
+        codecs = options("-c:v mjpeg -c:a pcm_s16le");
+        break;
+    case ClipKind::WmvWmv2:
+        codecs = options("-c:v wmv2 -c:a wmav2");
+        break;
     }
     return runFfmpeg(syntheticSources(seconds, 1) + codecs + QStringList{"-shortest", path}) &&
            QFile::exists(path);
@@ -102,6 +123,12 @@ QByteArray decodedVideoMd5(const QString& path) {
         .trimmed();
 }
 
+QByteArray decodedAudioMd5(const QString& path) {
+    return runProgram(realFfmpegPath(), {"-v", "error", "-i", path, "-map", "0:a:0", "-c:a",
+                                         "pcm_s16le", "-f", "md5", "-"})
+        .trimmed();
+}
+
 int audioPacketCount(const QString& path) {
     auto ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
     auto out =
@@ -110,6 +137,12 @@ int audioPacketCount(const QString& path) {
     bool ok = false;
     int count = out.trimmed().toInt(&ok);
     return ok ? count : -1;
+}
+
+QString formatTags(const QString& path) {
+    auto ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
+    return QString::fromUtf8(runProgram(
+        ffprobe, {"-v", "error", "-show_entries", "format_tags", "-of", "default=nw=1", path}));
 }
 
 QStringList streamsOf(const QString& path) {
@@ -156,6 +189,28 @@ int convertersWriting(const QString& folder) {
     for (const auto& privateFolder : privateFolders)
         files += static_cast<int>(QDir(privateFolder.filePath()).entryList(QDir::Files).size());
     return files;
+}
+
+} // namespace ziduravev::test
+
+namespace ziduravev::test {
+
+bool trashHolds(const QString& folder, const QString& fileName, const QByteArray& bytes) {
+    QStringList trashes{QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                        QStringLiteral("/Trash")};
+#ifndef _WIN32
+    auto top = QStorageInfo(folder).rootPath();
+    trashes << top + QStringLiteral("/.Trash-") + QString::number(::getuid())
+            << top + QStringLiteral("/.Trash/") + QString::number(::getuid());
+#endif
+    // A name already in the trash is kept as "name.2.ext" and the like.
+    auto stem = QFileInfo(fileName).completeBaseName();
+    for (const auto& trash : trashes)
+        for (const auto& entry : QDir(trash + QStringLiteral("/files"))
+                                     .entryInfoList({stem + QLatin1Char('*')}, QDir::Files))
+            if (fileBytes(entry.filePath()) == bytes)
+                return true;
+    return false;
 }
 
 } // namespace ziduravev::test

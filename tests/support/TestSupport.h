@@ -19,22 +19,36 @@ enum class ClipKind {
     AviMpeg4Pcm,
     WebmVp8,
     // H.264, AAC (eng), AC-3 (ger, "Kommentar"), SubRip (chi), an attached font, two chapters
-    MkvMultiTrack
+    MkvMultiTrack,
+    // MPEG-4 and AAC as a phone writes them: recorded 2010-03-20, with place, make and model
+    MovDated,
+    // What MP4 cannot hold as it is: lossless sound, old Windows video and sound
+    MkvH264Flac,
+    AviMjpegPcm,
+    WmvWmv2
 };
 // Makes a short clip with FFmpeg's synthetic sources; returns false when FFmpeg failed.
 bool makeClip(const QString& path, ClipKind kind, int seconds = 2);
 // The MD5 of the decoded video frames: equal for two files that hold the same video.
 QByteArray decodedVideoMd5(const QString& path);
 int audioPacketCount(const QString& path);
+// The MD5 of the first sound track's decoded samples (as 16-bit): equal for the same sound.
+QByteArray decodedAudioMd5(const QString& path);
 // Every stream of a file as "type codec language", in order, as ffprobe lists them.
 QStringList streamsOf(const QString& path);
 // The MD5 of one stream's packets ("0:a:0", ...): equal when a stream was copied unchanged.
 QByteArray streamMd5(const QString& path, const QString& stream);
 
+// The file's own metadata as ffprobe lists it, "TAG:key=value" a line.
+QString formatTags(const QString& path);
+
 QByteArray fileBytes(const QString& path);
 bool writeFile(const QString& path, const QByteArray& bytes);
 // Names of everything in the folder (files, folders, hidden ones), sorted.
 QStringList filesIn(const QString& folder);
+// Whether the desktop's trash (the user's, or the one at the top of the folder's disk) holds a
+// file of that name from `folder` with those bytes.
+bool trashHolds(const QString& folder, const QString& fileName, const QByteArray& bytes);
 // How many converters have begun their file inside a private folder of `folder`.
 int convertersWriting(const QString& folder);
 

@@ -185,13 +185,16 @@ private Q_SLOTS:
                 if (action->text() == text)
                     action->trigger();
         };
-        QCOMPARE(enabled(0), (QStringList{"打开所在文件夹", "删除", "保留全部音轨和字幕"}));
+        QCOMPARE(enabled(0), (QStringList{"打开所在文件夹", "删除", "保留全部音轨和字幕",
+                                          "无法无损时重新编码"}));
         QTest::mouseClick(startButton(), Qt::LeftButton);
-        const QStringList running{"打开所在文件夹", "停止", "删除", "全部停止",
-                                  "保留全部音轨和字幕"};
+        const QStringList running{
+            "打开所在文件夹",    "停止", "删除", "全部停止", "保留全部音轨和字幕",
+            "无法无损时重新编码"};
         QCOMPARE(enabled(0), running); // converting
         QCOMPARE(enabled(3), running); // waiting
-        QCOMPARE(enabled(-1), (QStringList{"全部停止", "保留全部音轨和字幕"}));
+        QCOMPARE(enabled(-1),
+                 (QStringList{"全部停止", "保留全部音轨和字幕", "无法无损时重新编码"}));
 
         trigger(0, "停止");
         trigger(3, "停止");
@@ -202,8 +205,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 30000);
         QCOMPARE(progressCell(1), QStringLiteral("转换完毕"));
         QCOMPARE(progressCell(2), QStringLiteral("转换完毕"));
-        QCOMPARE(enabled(1),
-                 (QStringList{"打开所在文件夹", "打开转换结果", "删除", "保留全部音轨和字幕"}));
+        QCOMPARE(enabled(1), (QStringList{"打开所在文件夹", "打开转换结果", "删除",
+                                          "保留全部音轨和字幕", "无法无损时重新编码"}));
         QCOMPARE(filesIn(media_.path()), (QStringList{"clip1.avi", "clip2.avi", "clip2.mp4",
                                                       "clip3.avi", "clip3.mp4", "clip4.avi"}));
     }
@@ -242,10 +245,11 @@ private Q_SLOTS:
         QTest::mouseClick(startButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 60000);
         QCOMPARE(progressCell(0), QStringLiteral("转换完毕（有提示）"));
-        QCOMPARE(tooltip(0), "转换结果：" + media_.filePath("multi.mp4") +
-                                 "\n\n未复制：音轨 #0:2 ac3 ger “Kommentar”"
-                                 "\n未复制：字幕轨 #0:3 subrip chi"
-                                 "\n未复制（MP4 不支持）：附件 #0:4 ttf “font.ttf”");
+        QCOMPARE(tooltip(0),
+                 "转换结果：" + media_.filePath("multi.mp4") +
+                     "\n\n未复制：音轨 #0:2 ac3 ger “Kommentar”"
+                     "\n未复制：字幕轨 #0:3 subrip chi"
+                     "\n未复制（MP4 不支持）：附件 #0:4 application/x-truetype-font “font.ttf”");
         QCOMPARE(progressCell(1), QStringLiteral("转换完毕"));
         QCOMPARE(tooltip(1), "转换结果：" + media_.filePath("plain.mp4"));
         // Told apart at a glance from a plain success.
@@ -255,26 +259,43 @@ private Q_SLOTS:
         QVERIFY(colour(0).isValid() && colour(0) != colour(1));
     }
 
-    void keepingEveryTrackIsRememberedAndUsed() {
+    void aSettingIsRememberedAndUsed_data() {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<int>("clip");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("streams");
+        QTest::newRow("every track")
+            << "保留全部音轨和字幕" << int(ClipKind::MkvMultiTrack) << "multi.mkv"
+            << "audio aac eng,audio ac3 ger";
+        QTest::newRow("re-encode")
+            << "无法无损时重新编码" << int(ClipKind::AviMpeg4Pcm) << "pcm.avi"
+            << "audio alac und";
+    }
+
+    void aSettingIsRememberedAndUsed() {
         if (realFfmpegPath().isEmpty())
             QSKIP("FFmpeg is not installed");
+        QFETCH(QString, setting);
+        QFETCH(int, clip);
+        QFETCH(QString, name);
+        QFETCH(QString, streams);
         openWindow(false);
-        auto* keepAll = window_->findChild<QAction*>(QStringLiteral("保留全部音轨和字幕"));
-        QVERIFY(keepAll && keepAll->isCheckable() && !keepAll->isChecked());
-        keepAll->trigger();
+        auto* action = window_->findChild<QAction*>(setting);
+        QVERIFY(action && action->isCheckable() && !action->isChecked());
+        action->trigger();
         openWindow(false); // a restart
-        keepAll = window_->findChild<QAction*>(QStringLiteral("保留全部音轨和字幕"));
-        QVERIFY(keepAll->isChecked());
+        action = window_->findChild<QAction*>(setting);
+        QVERIFY(action->isChecked());
 
-        auto multi = media_.filePath("multi.mkv");
-        QVERIFY(makeClip(multi, ClipKind::MkvMultiTrack));
-        QVERIFY(dropOn(list()->viewport(), filesData({multi})));
+        auto source = media_.filePath(name);
+        QVERIFY(makeClip(source, static_cast<ClipKind>(clip)));
+        QVERIFY(dropOn(list()->viewport(), filesData({source})));
         QTest::mouseClick(startButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 60000);
-        QCOMPARE(
-            streamsOf(media_.filePath("multi.mp4")).filter(QRegularExpression("^audio")).size(), 2);
-        keepAll->trigger(); // leave the setting as it was
-        QVERIFY(!keepAll->isChecked());
+        auto result = source.left(source.lastIndexOf('.')) + ".mp4";
+        QCOMPARE(streamsOf(result).filter(QRegularExpression("^audio")).join(','), streams);
+        action->trigger(); // leave the setting as it was
+        QVERIFY(!action->isChecked());
     }
 
     void convertsRealClipsWithTheRealFfmpeg() {

@@ -55,16 +55,28 @@ private Q_SLOTS:
 
     void notesAndReasonsAreEnglishToo() {
         MediaReport report;
-        report.streams = {{"0:0", StreamKind::Video, "vp8", "", "", false},
-                          {"0:2", StreamKind::Audio, "ac3", "ger", "Kommentar", false},
-                          {"0:3", StreamKind::Subtitle, "subrip", "chi", "", false}};
-        report.mappings = {{"0:0", ""}, {"0:3", "mov_text"}};
+        report.streams = {{"0:0", StreamKind::Video, "vp8", "", "", false, "", ""},
+                          {"0:2", StreamKind::Audio, "ac3", "ger", "Kommentar", false, "", ""},
+                          {"0:3", StreamKind::Subtitle, "subrip", "chi", "", false, "", ""},
+                          {"0:4", StreamKind::Audio, "eac3", "", "Director", false, "", ""}};
+        report.mappings = {{"0:0", "", "0:0"}, {"0:3", "mov_text", "0:1"}, {"0:4", "", "0:2"}};
         report.timestampWarnings = 2;
+        report.duration = 10.02;
+        Mp4Contents result;
+        result.whole = true;
+        result.seconds = 4.99;
+        result.tracks.resize(3);
+        result.tracks[0].kind = StreamKind::Video;
+        result.tracks[1].kind = StreamKind::Subtitle;
+        result.tracks[2].kind = StreamKind::Audio;
         QStringList notes;
-        for (const auto& note : conversionNotes(report))
+        for (const auto& note : conversionNotes(report, result))
             notes << translated(note);
         QCOMPARE(notes, (QStringList{"Not copied: audio #0:2 ac3 ger “Kommentar”",
                                      "Converted: subtitles #0:3 subrip chi → mov_text",
+                                     "Track title not kept: audio #0:4 eac3 “Director”",
+                                     "Source incomplete: the result is 4.99 s, the source says "
+                                     "10.02 s",
                                      "Timestamps not increasing in 2 places: the result may "
                                      "play wrongly"}));
         auto reason = refusedTrack(report.streams.front());

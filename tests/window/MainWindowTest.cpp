@@ -65,6 +65,10 @@ private Q_SLOTS:
         QVERIFY(!(window_->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(window_->windowFlags() & Qt::WindowMinimizeButtonHint);
         QCOMPARE(window_->palette().color(QPalette::Window), QColor(Qt::white));
+        // The program's own icon, in the task bar's sizes, not the window system's default.
+        auto sizes = window_->windowIcon().availableSizes();
+        QVERIFY(sizes.contains(QSize(48, 48)) && sizes.contains(QSize(256, 256)));
+        QCOMPARE(window_->windowIcon().pixmap(48).toImage().pixelColor(24, 24).alpha(), 255);
     }
 
     void placesEveryComponent_data() {

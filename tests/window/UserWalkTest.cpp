@@ -106,8 +106,8 @@ private Q_SLOTS:
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, where,
                                      list->viewport()->mapToGlobal(where));
         QApplication::sendEvent(list->viewport(), &rightClick);
-        QCOMPARE(offered,
-                 (QStringList{"打开所在文件夹", "打开转换结果", "删除", "保留全部音轨和字幕"}));
+        QCOMPARE(offered, (QStringList{"打开所在文件夹", "打开转换结果", "删除",
+                                       "保留全部音轨和字幕", "无法无损时重新编码"}));
 
         QCOMPARE(cell(list, 0, FileListModel::Progress), QStringLiteral("转换完毕"));
         QCOMPARE(cell(list, 1, FileListModel::Progress), QStringLiteral("转换完毕（有提示）"));

@@ -1,0 +1,28 @@
+#pragma once
+
+// A finished result takes the target's place without destroying what the user had there: an
+// existing file goes to the desktop's trash first (an identical one, such as this program's own
+// earlier result of the same source, simply stays); where no trash takes it, the result gets the
+// next free numbered name. A read-only target is left alone.
+
+#include "Message.h"
+#include "SafeOutput.h"
+
+#include <QString>
+#include <optional>
+
+namespace ziduravev {
+
+struct Placement {
+    bool placed = false;
+    QString target;                // where the result now is
+    std::optional<Message> note;   // what became of the file that was there
+    std::optional<QString> reason; // why it could not be placed (short)
+};
+
+Placement placeResult(TemporaryOutput& result, const QString& source, const QString& target);
+
+// Whether two files hold the same bytes.
+bool sameContents(const QString& a, const QString& b);
+
+} // namespace ziduravev

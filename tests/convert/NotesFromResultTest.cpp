@@ -1,0 +1,299 @@
+// Notes from facts: each source track matched to what the result read back holds, the length
+// rule, and the converter's output read knowing the names inside it.
+#include "ConversionNotes.h"
+#include "MediaReport.h"
+#include "Mp4Contents.h"
+
+#include <gtest/gtest.h>
+
+using namespace ziduravev;
+
+namespace {
+
+InputStream source(const char* index, StreamKind kind, const char* codec, const char* tag = "",
+                   bool cover = false, const char* title = "") {
+    InputStream stream;
+    stream.index = index;
+    stream.kind = kind;
+    stream.codec = codec;
+    stream.tag = tag;
+    stream.coverPicture = cover;
+    stream.title = title;
+    return stream;
+}
+
+ResultTrack held(StreamKind kind, const char* codec) {
+    ResultTrack track;
+    track.kind = kind;
+    track.codec = codec;
+    track.chapters = std::string_view(codec) == "bin_data";
+    track.timecode = std::string_view(codec) == "tmcd";
+    return track;
+}
+
+std::vector<std::string> notesOf(const MediaReport& report, const Mp4Contents& result) {
+    std::vector<std::string> lines;
+    for (const auto& note : conversionNotes(report, result))
+        lines.push_back(render(note));
+    return lines;
+}
+
+struct TrackCase {
+    const char* name;
+    std::vector<InputStream> streams;
+    std::vector<StreamMapping> mappings;
+    std::vector<ResultTrack> result;
+    bool cover;
+    std::vector<std::string> notes;
+};
+
+void PrintTo(const TrackCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TrackAccountingTest : public testing::TestWithParam<TrackCase> {};
+
+TEST_P(TrackAccountingTest, NotesSayWhatTheResultLacks) {
+    const auto& c = GetParam();
+    MediaReport report;
+    report.streams = c.streams;
+    report.mappings = c.mappings;
+    Mp4Contents result;
+    result.whole = true;
+    result.tracks = c.result;
+    result.hasCover = c.cover;
+    EXPECT_EQ(notesOf(report, result), c.notes);
+}
+
+const auto kVideo = source("0:0", StreamKind::Video, "h264");
+const auto kAudio = source("0:1", StreamKind::Audio, "aac");
+const auto kHeldVideo = held(StreamKind::Video, "h264");
+const auto kHeldAudio = held(StreamKind::Audio, "aac");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TrackAccountingTest,
+    testing::Values(
+        TrackCase{"chapterTrackKeptByTheMuxer",
+                  {kVideo, kAudio, source("0:2", StreamKind::Data, "bin_data", "text")},
+                  {{"0:0", "", "0:0"}, {"0:1", "", "0:1"}},
+                  {kHeldVideo, kHeldAudio, held(StreamKind::Data, "bin_data")},
+                  false,
+                  {}},
+        TrackCase{"timecodeKeptByTheMuxer",
+                  {kVideo, source("0:1", StreamKind::Data, "none", "tmcd")},
+                  {{"0:0", "", "0:0"}},
+                  {kHeldVideo, held(StreamKind::Data, "tmcd")},
+                  false,
+                  {}},
+        TrackCase{"timecodeTheResultLacks",
+                  {kVideo, source("0:1", StreamKind::Data, "none", "tmcd")},
+                  {{"0:0", "", "0:0"}},
+                  {kHeldVideo},
+                  false,
+                  {"未复制（MP4 不支持）：数据轨 #0:1 tmcd"}},
+        TrackCase{"coverInTheMetadata",
+                  {kVideo, kAudio, source("0:2", StreamKind::Video, "mjpeg", "", true)},
+                  {{"0:0", "", "0:0"}, {"0:1", "", "0:1"}, {"0:2", "", "0:2"}},
+                  {kHeldVideo, kHeldAudio},
+                  true,
+                  {}},
+        TrackCase{"coverTheResultLacks",
+                  {kVideo, source("0:1", StreamKind::Video, "png", "", true)},
+                  {{"0:0", "", "0:0"}},
+                  {kHeldVideo},
+                  false,
+                  {"未复制：视频轨 #0:1 png（封面）"}},
+        TrackCase{"dvdSubtitlesAreNoCodecMp4Refuses",
+                  {kVideo, source("0:1", StreamKind::Subtitle, "dvd_subtitle")},
+                  {{"0:0", "", "0:0"}},
+                  {kHeldVideo},
+                  false,
+                  {"未复制：字幕轨 #0:1 dvd_subtitle"}},
+        TrackCase{"dvdSubtitlesCopied",
+                  {kVideo, source("0:1", StreamKind::Subtitle, "dvd_subtitle")},
+                  {{"0:0", "", "0:0"}, {"0:1", "", "0:1"}},
+                  {kHeldVideo, held(StreamKind::Subtitle, "dvd_subtitle")},
+                  false,
+                  {}},
+        TrackCase{"mappedButMissingFromTheResult",
+                  {kVideo, kAudio},
+                  {{"0:0", "", "0:0"}, {"0:1", "", "0:1"}},
+                  {kHeldVideo},
+                  false,
+                  {"未复制：音轨 #0:1 aac"}},
+        TrackCase{"aTitleMp4DoesNotKeep",
+                  {kVideo, source("0:1", StreamKind::Audio, "ac3", "", false, "Kommentar")},
+                  {{"0:0", "", "0:0"}, {"0:1", "", "0:1"}},
+                  {kHeldVideo, held(StreamKind::Audio, "ac3")},
+                  false,
+                  {"未保留轨道标题：音轨 #0:1 ac3 “Kommentar”"}},
+        TrackCase{
+            "inTheSourcesOrder",
+            {kVideo, source("0:1", StreamKind::Audio, "truehd"),
+             source("0:2", StreamKind::Subtitle, "subrip"),
+             source("0:3", StreamKind::Audio, "ac3")},
+            {{"0:0", "", "0:0"}, {"0:2", "mov_text", "0:1"}, {"0:3", "", "0:2"}},
+            {kHeldVideo, held(StreamKind::Subtitle, "mov_text"), held(StreamKind::Audio, "ac3")},
+            false,
+            {"未复制（MP4 不支持）：音轨 #0:1 truehd", "已转换：字幕轨 #0:2 subrip → mov_text"}},
+        TrackCase{"anAttachmentByItsType",
+                  {kVideo,
+                   [] {
+                       auto font =
+                           source("0:1", StreamKind::Attachment, "none", "", false, "font.ttf");
+                       font.mimeType = "font/ttf";
+                       return font;
+                   }()},
+                  {{"0:0", "", "0:0"}},
+                  {kHeldVideo},
+                  false,
+                  {"未复制（MP4 不支持）：附件 #0:1 font/ttf “font.ttf”"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LengthCase {
+    const char* name;
+    std::optional<double> stated;
+    bool estimated;
+    bool endedEarly;
+    std::optional<double> result;
+    std::vector<std::string> notes;
+};
+
+TEST(LengthRule, AResultClearlyShorterThanItsSourceSaysSo) {
+    const LengthCase kCases[] = {
+        {"halfDownloaded",
+         10.02,
+         false,
+         false,
+         4.99,
+         {"源文件不完整：结果 4.99 秒，源文件标称 10.02 秒"}},
+        {"underASecondShort", 10.0, false, false, 9.1, {}},
+        {"underTwoPercentShort", 100.0, false, false, 98.1, {}},
+        {"overBoth",
+         100.0,
+         false,
+         false,
+         97.9,
+         {"源文件不完整：结果 97.90 秒，源文件标称 100.00 秒"}},
+        {"estimatedLengthProvesNothing", 60.0, true, false, 30.0, {}},
+        {"converterSaidItEndedEarly",
+         4.0,
+         false,
+         true,
+         4.0,
+         {"源文件不完整：结果 4.00 秒，源文件标称 4.00 秒"}},
+        {"endedEarlyNoLengths",
+         std::nullopt,
+         false,
+         true,
+         std::nullopt,
+         {"源文件不完整：文件在读完之前就结束了"}},
+        {"noStatedLength", std::nullopt, false, false, 1.0, {}},
+    };
+    for (const auto& c : kCases) {
+        MediaReport report;
+        report.duration = c.stated;
+        report.durationEstimated = c.estimated;
+        report.inputEndedEarly = c.endedEarly;
+        Mp4Contents result;
+        result.whole = true;
+        result.seconds = c.result;
+        EXPECT_EQ(notesOf(report, result), c.notes) << c.name;
+    }
+}
+
+TEST(FailureReason, NamesTheTrackTheConverterChose) {
+    // Two FLAC tracks; FFmpeg picked the second (more channels) and MP4 refused it.
+    auto report = readMediaReport(
+        "Input #0, matroska,webm, from 'in.mkv':\n"
+        "  Duration: 00:00:01.00, start: 0.000000, bitrate: 244 kb/s\n"
+        "  Stream #0:0: Video: h264 (High), yuv420p, 160x120, 25 fps\n"
+        "  Stream #0:1: Audio: flac, 44100 Hz, mono, s16\n"
+        "  Stream #0:2: Audio: flac, 48000 Hz, 5.1, s16\n"
+        "Stream mapping:\n"
+        "  Stream #0:0 -> #0:0 (copy)\n"
+        "  Stream #0:2 -> #0:1 (copy)\n"
+        "[mp4 @ 0x1] flac in MP4 support is experimental, add '-strict -2' if you want to use it.\n"
+        "Could not write header for output file #0 (incorrect codec parameters ?): Invalid "
+        "argument\n");
+    auto reason = failureReason(report, false);
+    ASSERT_TRUE(reason);
+    EXPECT_EQ(render(reason->whole), "MP4 不支持音频编码 flac（音轨 #0:2）");
+
+    auto named = readMediaReport(
+        "Input #0, avi, from 'in.avi':\n"
+        "  Stream #0:0: Video: mpeg4, yuv420p, 160x120\n"
+        "  Stream #0:1: Audio: pcm_s16le, 44100 Hz\n"
+        "  Stream #0:2: Audio: pcm_s16le, 48000 Hz\n"
+        "Stream mapping:\n"
+        "  Stream #0:0 -> #0:0 (copy)\n"
+        "  Stream #0:2 -> #0:1 (copy)\n"
+        "[mp4 @ 0x1] Could not find tag for codec pcm_s16le in stream #1, codec not currently "
+        "supported in container\n");
+    ASSERT_TRUE(failureReason(named, false));
+    EXPECT_EQ(render(failureReason(named, false)->whole),
+              "MP4 不支持音频编码 pcm_s16le（音轨 #0:2）");
+}
+
+TEST(FailureReason, ADamagedSourceIsNoDiskError) {
+    auto report = readMediaReport("[matroska,webm @ 0x1] File ended prematurely at pos. 9000\n"
+                                  "Error while demuxing: Input/output error\n");
+    ASSERT_TRUE(failureReason(report, false));
+    EXPECT_EQ(render(failureReason(report, false)->brief), "源文件已损坏");
+    auto disk = readMediaReport("Error while demuxing: Input/output error\n");
+    EXPECT_EQ(render(failureReason(disk, false)->brief), "输入输出错误");
+}
+
+// A minimal FFmpeg build has no H.264 or ALAC encoder: the reason says which one is missing.
+TEST(FailureReason, NamesAMissingEncoder) {
+    auto report = readMediaReport("Unknown encoder 'libx264'\n");
+    ASSERT_TRUE(failureReason(report, false));
+    EXPECT_EQ(render(failureReason(report, false)->brief), "缺少编码器 libx264");
+    EXPECT_EQ(render(failureReason(report, false)->whole),
+              "转换器没有编码器 libx264，无法重新编码：请换用完整版 FFmpeg");
+}
+
+TEST(IncompleteResult, IsAFullDiskWhenTheConverterOrTheDiskSaysSo) {
+    auto full = readMediaReport("[mp4 @ 0x1] Error writing trailer of /x/a.mp4: No space left on "
+                                "device\n");
+    EXPECT_EQ(render(incompleteResult(full, false).brief), "磁盘已满");
+    EXPECT_EQ(render(incompleteResult(MediaReport{}, true).brief), "磁盘已满");
+    EXPECT_EQ(render(incompleteResult(MediaReport{}, false).brief), "结果不完整");
+}
+
+// A file name can hold line breaks and the converter's own words: it is read as a name.
+TEST(KnownNames, ANameNeverReadsAsTheConvertersWords) {
+    const std::string name = "/v/x\nExiting normally, received signal 2.\n  Stream #0:9: Video: "
+                             "h264 No space left on device.mkv";
+    const std::string output = "Input #0, matroska,webm, from '" + name +
+                               "':\n"
+                               "  Duration: 00:00:01.00, start: 0.000000, bitrate: 1 kb/s\n"
+                               "  Stream #0:0: Video: h264, yuv420p, 160x120\n" +
+                               name + ": Invalid data found when processing input\n";
+    for (std::size_t piece : {output.size(), std::size_t{7}, std::size_t{1}}) {
+        MediaReportReader reader({{name, "<source>"}});
+        for (std::size_t at = 0; at < output.size(); at += piece)
+            reader.feed(std::string_view(output).substr(at, piece));
+        auto report = reader.report();
+        ASSERT_EQ(report.streams.size(), 1u) << piece;
+        EXPECT_EQ(report.streams[0].index, "0:0");
+        EXPECT_FALSE(report.endedBySignal);
+        ASSERT_TRUE(failureReason(report, false));
+        EXPECT_EQ(render(failureReason(report, false)->brief), "无法识别");
+        EXPECT_EQ(report.notableLines.front(),
+                  "<source>: Invalid data found when processing input");
+    }
+    // Without the name known, the same output is misread: the defence is the name.
+    EXPECT_TRUE(readMediaReport(output).endedBySignal);
+}
+
+TEST(Noise, TheFirstLooksEndAndGuessesAreNotShown) {
+    auto report = readMediaReport("Guessed Channel Layout for Input Stream #0.1 : mono\n"
+                                  "At least one output file must be specified\n"
+                                  "[matroska @ 0x1] Truncating packet of size 100 to 50\n"
+                                  "[mp4 @ 0x1] a real warning\n");
+    EXPECT_EQ(report.notableLines, std::vector<std::string>{"[mp4 @ 0x1] a real warning"});
+    EXPECT_TRUE(report.inputEndedEarly);
+}
+
+} // namespace
