@@ -102,6 +102,22 @@ private Q_SLOTS:
         QFETCH(QString, fallback);
         QFETCH(QString, expected);
         QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        // The rows change where temporary files go: each gives the places back as it found them.
+        struct Restore {
+            QByteArray temporary = qgetenv("TMPDIR");
+            QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+            static void set(const char* name, const QByteArray& value) {
+                if (value.isEmpty())
+                    qunsetenv(name);
+                else
+                    qputenv(name, value);
+            }
+            ~Restore() {
+                set("TMPDIR", temporary);
+                set("XDG_RUNTIME_DIR", runtime);
+            }
+        } restore;
         auto runtimeFolder = folder.filePath("run");
         auto temporary = folder.filePath("tmp");
         QVERIFY(QDir().mkpath(runtimeFolder) && QDir().mkpath(temporary));
