@@ -21,9 +21,12 @@ std::string textBetween(std::string_view text, std::string_view startMarker,
 }
 
 std::string fetchAnnouncement(std::string_view address, HttpRequestObject& request) {
-    auto body =
-        httpRequest({.url = std::string(address), .methodIndex = 0, .requestObject = &request});
-    return textBetween(utf8ToAnsi(body), kAnnouncementStart, kAnnouncementEnd);
+    auto body = httpRequest({.url = std::string(address),
+                             .methodIndex = 0,
+                             .requestObject = &request,
+                             .maxBodyBytes = kLongestAnnouncementPage});
+    return leftWholeCharacters(textBetween(utf8ToAnsi(body), kAnnouncementStart, kAnnouncementEnd),
+                               kLongestAnnouncement);
 }
 
 std::string titleWithAnnouncement(std::string_view title, std::string_view announcement) {

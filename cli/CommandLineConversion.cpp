@@ -44,7 +44,7 @@ QString CommandLineConversion::usage() {
               "  --            其后的参数都是文件，即使以“-”开头\n"
               "\n"
               "退出状态：0 全部转换完毕，1 有文件失败或被跳过，2 用法错误；\n"
-              "被 SIGINT、SIGTERM 或 SIGHUP 停止时为 128 加信号编号。\n");
+              "被 SIGINT、SIGTERM、SIGHUP 或 SIGPIPE 停止时为 128 加信号编号。\n");
 }
 
 int CommandLineConversion::prepare(const QStringList& arguments) {

@@ -1,5 +1,7 @@
 #include "ProgramArguments.h"
 
+#include "NativePath.h"
+
 #include <QSet>
 
 namespace ziduravev {
@@ -29,7 +31,11 @@ QString optionName(const QString& argument) {
 QStringList argumentsOf(int argc, char** argv) {
     QStringList arguments;
     for (int index = 1; index < argc; ++index)
+#ifdef _WIN32
         arguments.append(QString::fromLocal8Bit(argv[index]));
+#else
+        arguments.append(pathFromNative(argv[index])); // every byte kept
+#endif
     return arguments;
 }
 

@@ -7,9 +7,15 @@ namespace ziduravev {
 
 QString printableName(const QString& name) {
     QString shown;
+    QChar previous;
     for (auto c : name) {
         auto code = c.unicode();
-        if (code == '\n')
+        // A byte of the name that is not UTF-8 (see NativePath) is shown as that byte.
+        bool carriedByte = code >= 0xDC80 && code <= 0xDCFF && !previous.isHighSurrogate();
+        previous = c;
+        if (carriedByte)
+            shown += QStringLiteral("\\x%1").arg(code & 0xFF, 2, 16, QLatin1Char('0'));
+        else if (code == '\n')
             shown += QStringLiteral("\\n");
         else if (code == '\r')
             shown += QStringLiteral("\\r");

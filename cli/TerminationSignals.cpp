@@ -13,8 +13,10 @@ namespace ziduravev {
 #ifndef _WIN32
 namespace {
 
-// Ctrl+C, kill, and a closed terminal.
-constexpr int kTerminationSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Ctrl+C, kill, a closed terminal, and a reader that went away (`ziduravev ... | head -n 1`):
+// each ends the run with its converters stopped and their folders removed. Writing on into a
+// closed pipe would only fail, so SIGPIPE ends it like the others rather than being ignored.
+constexpr int kTerminationSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 int signalSockets[2] = {-1, -1};
 

@@ -17,11 +17,11 @@
 
 namespace {
 
-int convertWithoutWindow(QCoreApplication& application) {
+int convertWithoutWindow(QCoreApplication& application, const QStringList& arguments) {
     auto converter = QString::fromStdString(
         ziduravev::converterPath(QCoreApplication::applicationDirPath().toStdString()));
     ziduravev::CommandLineConversion conversion(converter, stdout, stderr);
-    if (int status = conversion.prepare(QCoreApplication::arguments().mid(1)); status >= 0)
+    if (int status = conversion.prepare(arguments); status >= 0)
         return status;
 
     ziduravev::TerminationSignals termination;
@@ -63,5 +63,5 @@ int main(int argc, char** argv) {
     if (arguments.isEmpty() || arguments.first() == QStringLiteral("--window") ||
         ziduravev::onlyWindowSystemOptions(arguments))
         return openWindow(argv);
-    return convertWithoutWindow(application);
+    return convertWithoutWindow(application, arguments);
 }

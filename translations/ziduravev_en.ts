@@ -55,7 +55,7 @@ Try ziduravev --help</translation>
   --            其后的参数都是文件，即使以“-”开头
 
 退出状态：0 全部转换完毕，1 有文件失败或被跳过，2 用法错误；
-被 SIGINT、SIGTERM 或 SIGHUP 停止时为 128 加信号编号。
+被 SIGINT、SIGTERM、SIGHUP 或 SIGPIPE 停止时为 128 加信号编号。
 </source>
         <translation>Usage: ziduravev [--all-tracks] [--reencode] [--json] [FILE or FOLDER...]
        ziduravev [--window [FILE...]]
@@ -75,7 +75,7 @@ sub-folders. Without arguments the window opens.
   --            every argument after it is a file, even if it begins with &apos;-&apos;
 
 Exit status: 0 all converted, 1 any failed or skipped, 2 bad usage;
-128 + the signal&apos;s number when stopped by SIGINT, SIGTERM or SIGHUP.
+128 + the signal&apos;s number when stopped by SIGINT, SIGTERM, SIGHUP or SIGPIPE.
 </translation>
     </message>
     <message>
@@ -476,6 +476,10 @@ or put ffmpeg into %2.</translation>
     <message>
         <source>目标文件只读</source>
         <translation>read-only</translation>
+    </message>
+    <message>
+        <source>文件名不是有效的 UTF-8</source>
+        <translation>file name is not valid UTF-8</translation>
     </message>
 </context>
 </TS>

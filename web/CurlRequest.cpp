@@ -66,12 +66,15 @@ private:
 // What the callbacks of one transfer write into.
 struct CurlRequest::Transfer {
     const std::atomic<bool>& aborted;
+    std::optional<std::size_t> maxBody;
     ByteBuffer body = {};
     std::vector<std::string> headerLines = {};
     Clock::time_point lastActivity = Clock::now();
 
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self) {
         auto* transfer = static_cast<Transfer*>(self);
+        if (transfer->maxBody && size * count > *transfer->maxBody - transfer->body.size())
+            return 0; // past the limit: curl ends the transfer with a write error
         transfer->body.insert(transfer->body.end(), data, data + size * count);
         transfer->lastActivity = Clock::now();
         return size * count;
@@ -116,7 +119,7 @@ void CurlRequest::perform(std::string_view body) {
         return;
 
     curl_easy_reset(easy);
-    Transfer transfer{aborted_};
+    Transfer transfer{aborted_, maxBodyBytes_};
     char errors[CURL_ERROR_SIZE] = {};
     HeaderList headerList;
     HeaderList proxyHeaderList;
@@ -187,6 +190,8 @@ void CurlRequest::perform(std::string_view body) {
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList.get());
     curl_easy_setopt(easy, CURLOPT_PROXYHEADER, proxyHeaderList.get());
 
+    if (maxBodyBytes_) // a body announced longer fails before it arrives
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(*maxBodyBytes_));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);

@@ -56,6 +56,8 @@ ByteBuffer httpRequest(const HttpRequestOptions& o, const HttpRequestObjectFacto
     request->open(methodName(methodIndex), o.url, false);
     if (o.noRedirect.value_or(false))
         request->setOption(kOptionEnableRedirects, 0);
+    if (o.maxBodyBytes)
+        request->setOption(kOptionMaxResponseBytes, *o.maxBodyBytes);
     // Server certificates are always checked: no option turns the checks off.
 
     std::string localHeaders;

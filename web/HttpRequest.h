@@ -35,6 +35,7 @@ struct HttpRequestOptions {
     std::optional<bool> mergeCookies = {};         // default true
     std::optional<bool> completeHeaders = {};      // default true
     std::optional<bool> normaliseHeaderNames = {}; // default true
+    std::optional<int> maxBodyBytes = {};          // a longer body fails the request
 };
 
 using HttpRequestObjectFactory = std::function<std::unique_ptr<HttpRequestObject>()>;

@@ -12,6 +12,8 @@ namespace ziduravev {
 
 inline constexpr int kProxySettingNamedServer = 2;
 inline constexpr int kOptionEnableRedirects = 6;
+// The most response body bytes to take; a longer body fails the request. Below 0: no limit.
+inline constexpr int kOptionMaxResponseBytes = 1000;
 inline constexpr int kCredentialsForServer = 0;
 inline constexpr int kCredentialsForProxy = 1;
 

@@ -29,6 +29,8 @@ void PreparedRequest::open(std::string_view method, std::string_view url, bool) 
 void PreparedRequest::setOption(int option, int value) {
     if (option == kOptionEnableRedirects)
         followRedirects_ = value != 0;
+    else if (option == kOptionMaxResponseBytes)
+        maxBodyBytes_ = value < 0 ? std::nullopt : std::optional<std::size_t>(value);
 }
 
 void PreparedRequest::setCredentials(std::string_view user, std::string_view password, int target) {

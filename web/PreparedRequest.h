@@ -52,6 +52,7 @@ protected:
     std::optional<RequestTimeouts> timeouts_;
     std::string proxy_;
     bool followRedirects_ = true;
+    std::optional<std::size_t> maxBodyBytes_;
     std::string user_;
     std::string password_;
     int credentialTarget_ = kCredentialsForProxy;

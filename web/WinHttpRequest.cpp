@@ -251,6 +251,10 @@ void WinHttpRequest::perform(std::string_view body) {
             finish(false);
             return;
         }
+        if (maxBodyBytes_ && state->bytes > *maxBodyBytes_ - body_.size()) {
+            finish(false);
+            return;
+        }
         body_.insert(body_.end(), buffer.begin(), buffer.begin() + state->bytes);
     }
     status_ = static_cast<int>(code);

@@ -1,5 +1,7 @@
 #include "FileDropTarget.h"
 
+#include "NativePath.h"
+
 #include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
@@ -20,8 +22,18 @@ QStringList FileDropTarget::localFiles(const QMimeData* data) {
     if (!data || !data->hasUrls())
         return paths;
     for (const auto& url : data->urls()) {
-        if (url.isLocalFile())
-            paths.append(QDir::toNativeSeparators(url.toLocalFile()));
+        if (!url.isLocalFile())
+            continue;
+#ifndef _WIN32
+        // The path's own bytes, percent-encoded in the URL: toLocalFile() would turn a byte
+        // that is not UTF-8 into U+FFFD, the name of another file.
+        if (url.host().isEmpty()) {
+            paths.append(pathFromNative(
+                QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1())));
+            continue;
+        }
+#endif
+        paths.append(QDir::toNativeSeparators(url.toLocalFile()));
     }
     return paths;
 }

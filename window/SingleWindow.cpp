@@ -1,13 +1,24 @@
 #include "SingleWindow.h"
 
-#include <QDataStream>
+#include "HandOverMessages.h"
+#include "HandOverPlace.h"
+#include "NativePath.h"
+#include "SocketPeer.h"
+
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <memory>
 
 namespace ziduravev {
 namespace {
 
 constexpr int kHandOverMilliseconds = 2000;
+
+bool connectsToThisUser(QLocalSocket& socket, const QString& name) {
+    socket.connectToServer(name);
+    return socket.waitForConnected(kHandOverMilliseconds) &&
+           peerIsThisUser(socket.socketDescriptor());
+}
 
 } // namespace
 
@@ -15,8 +26,7 @@ QString SingleWindow::defaultName() {
     auto forTests = qEnvironmentVariable("ZIDURAVEV_WINDOW_NAME");
     if (!forTests.isEmpty())
         return forTests;
-    auto user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
-    return QStringLiteral("ziduravev-window-") + user;
+    return handOverSocketPath();
 }
 
 SingleWindow::SingleWindow(QString name, QObject* parent)
@@ -25,25 +35,42 @@ SingleWindow::SingleWindow(QString name, QObject* parent)
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (auto* socket = server_->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                QDataStream stream(socket);
-                stream.startTransaction();
-                QStringList files;
-                stream >> files;
-                if (stream.commitTransaction())
-                    Q_EMIT filesReceived(files);
-            });
+            if (!peerIsThisUser(socket->socketDescriptor())) {
+                socket->abort();
+                continue;
+            }
+            readFrom(socket);
         }
     });
 }
 
+void SingleWindow::readFrom(QLocalSocket* socket) {
+    auto reader = std::make_shared<HandOverReader>();
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket, reader] {
+        auto bytes = socket->readAll();
+        for (const auto& message :
+             reader->feed(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))) {
+            QStringList files;
+            for (const auto& path : message)
+                files.append(pathFromNative(QByteArrayView(path)));
+            Q_EMIT filesReceived(files);
+        }
+        if (reader->failed())
+            socket->abort(); // a sender that breaks the rules is heard no more
+    });
+}
+
 bool SingleWindow::handOver(const QString& name, const QStringList& files) {
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(kHandOverMilliseconds))
+    if (name.isEmpty())
         return false;
-    QDataStream stream(&socket);
-    stream << files;
+    std::vector<std::string> paths;
+    for (const auto& file : files)
+        paths.push_back(nativeFromPath(file).toStdString());
+    auto message = handOverMessage(paths);
+    QLocalSocket socket;
+    if (message.empty() || !connectsToThisUser(socket, name))
+        return false;
+    socket.write(message.data(), static_cast<qint64>(message.size()));
     socket.flush();
     bool written = socket.bytesToWrite() == 0 || socket.waitForBytesWritten(kHandOverMilliseconds);
     socket.disconnectFromServer();
@@ -51,13 +78,14 @@ bool SingleWindow::handOver(const QString& name, const QStringList& files) {
 }
 
 bool SingleWindow::listen() {
+    if (name_.isEmpty())
+        return false;
     if (server_->listen(name_))
         return true;
-    // The name may be left over from a window that ended without giving it back; a window
-    // that answers keeps it.
+    // The name may be left over from a window that ended without giving it back; a window of
+    // this user that answers keeps it.
     QLocalSocket probe;
-    probe.connectToServer(name_);
-    if (probe.waitForConnected(kHandOverMilliseconds))
+    if (connectsToThisUser(probe, name_))
         return false;
     QLocalServer::removeServer(name_);
     return server_->listen(name_);

@@ -4,29 +4,36 @@
 #include <QStringList>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace ziduravev {
 
 // One window per user: `ziduravev --window FILE...` hands its files to the window that already
-// runs, over a local socket only this user can open, instead of opening a second window.
+// runs, over a local socket in a folder only this user can enter (see HandOverPlace), instead
+// of opening a second window. Both ends check that the other runs as this user.
 class SingleWindow final : public QObject {
     Q_OBJECT
 
 public:
-    // The socket's name: the user's own (ZIDURAVEV_WINDOW_NAME overrides it, for tests).
+    // The socket's name: the user's own (ZIDURAVEV_WINDOW_NAME overrides it, for tests); empty
+    // when there is no private place for it.
     static QString defaultName();
 
     explicit SingleWindow(QString name = defaultName(), QObject* parent = nullptr);
 
-    // Hands the files to a running window; false when there is none.
+    // Hands the files to a running window of this user; false when there is none (a listener
+    // of another user gets nothing), or the files do not fit one message.
     static bool handOver(const QString& name, const QStringList& files);
-    // Takes over the name, also from a window that ended without giving it back.
+    // Takes over the name, also from a window that ended without giving it back, or from a
+    // listener of another user where the name can be taken from it.
     bool listen();
 
 Q_SIGNALS:
     void filesReceived(const QStringList& files);
 
 private:
+    void readFrom(QLocalSocket* socket);
+
     QString name_;
     QLocalServer* server_ = nullptr;
 };

@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QLatin1String(ziduravev::kDesktopFileName));
 
     QStringList files;
-    auto rest = QApplication::arguments().mid(1);
+    // From argv as Qt left it: Qt's own options are gone, and the names keep every byte.
+    auto rest = ziduravev::argumentsOf(argc, argv);
     if (!rest.isEmpty() && rest.first() == QStringLiteral("--window"))
         rest.removeFirst();
     for (const auto& file : rest)

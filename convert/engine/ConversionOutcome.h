@@ -74,6 +74,10 @@ inline QString noOutput() {
 inline QString cannotWriteFolder() {
     return QCoreApplication::translate("ziduravev::failure", "目录不可写");
 }
+// The name holds bytes that are not UTF-8: the converter could only be handed another name.
+inline QString nameNotCarried() {
+    return QCoreApplication::translate("ziduravev::failure", "文件名不是有效的 UTF-8");
+}
 inline QString cannotReplaceTarget() {
     return QCoreApplication::translate("ziduravev::failure", "无法替换目标");
 }

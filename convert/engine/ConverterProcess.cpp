@@ -4,6 +4,7 @@
 #include "ConversionNotes.h"
 #include "ConverterLocation.h"
 #include "Mp4Contents.h"
+#include "NativePath.h"
 #include "OutputInterpreter.h"
 #include "PathRules.h"
 #include "PrivateFolders.h"
@@ -91,6 +92,10 @@ void ConverterProcess::start() {
     if (!QFileInfo::exists(converterPath_)) {
         failLater(failure::converterMissing(),
                   translated(converterMissingHelp(converterPath_.toStdString())));
+        return;
+    }
+    if (!isCarriedExactly(sourcePath_) || !isCarriedExactly(target_)) {
+        failLater(failure::nameNotCarried(), QString());
         return;
     }
     target_ = targetBeside(sourcePath_, target_);

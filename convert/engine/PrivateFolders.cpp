@@ -1,52 +1,38 @@
 #include "PrivateFolders.h"
 
+#include "MarkedFolder.h"
+
 #include <QDir>
-#include <QFileInfo>
 #include <QStringList>
 
 namespace ziduravev {
 namespace {
 
-const QString kMarker = QStringLiteral(".ziduravev-");
-
-bool isAlphanumeric(const QString& text) {
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
-        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
-               (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
-    });
-}
+const QString kInfix = QStringLiteral(".ziduravev-");
 
 } // namespace
 
-QString privateFolderName(const QString& stem, const ProcessOwner& owner, const QString& random) {
-    return QLatin1Char('.') + stem + kMarker + QString::number(owner.processId) + QLatin1Char('-') +
-           owner.startToken + QLatin1Char('-') + random;
+QString privateFolderName(const QString& stem, const QString& random) {
+    return QLatin1Char('.') + stem + kInfix + random;
 }
 
-std::optional<ProcessOwner> ownerOfPrivateFolder(const QString& name) {
-    auto marker = name.lastIndexOf(kMarker);
-    if (!name.startsWith(QLatin1Char('.')) || marker < 1)
-        return std::nullopt;
-    auto parts = name.mid(marker + kMarker.size()).split(QLatin1Char('-'));
-    if (parts.size() != 3 || !isAlphanumeric(parts[1]) || !isAlphanumeric(parts[2]))
-        return std::nullopt;
-    bool ok = false;
-    auto processId = parts[0].toLongLong(&ok);
-    if (!ok || processId <= 0 || parts[0] != QString::number(processId))
-        return std::nullopt;
-    return ProcessOwner{processId, parts[1]};
+bool isPrivateFolderName(const QString& name) {
+    auto infix = name.lastIndexOf(kInfix);
+    return name.startsWith(QLatin1Char('.')) && infix >= 1 && infix + kInfix.size() < name.size();
 }
 
 int removeAbandonedPrivateFolders(const QString& directory) {
-    QDir folder(directory.isEmpty() ? QStringLiteral(".") : directory);
-    auto candidates = folder.entryInfoList({QLatin1Char('*') + kMarker + QLatin1Char('*')},
-                                           QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    auto parent = directory.isEmpty() ? QStringLiteral(".") : directory;
+    // Links are listed too: whether a name is a folder is decided without following it.
+    auto names = QDir(parent).entryList({QLatin1Char('*') + kInfix + QLatin1Char('*')},
+                                        QDir::AllEntries | QDir::Hidden | QDir::System |
+                                            QDir::NoDotAndDotDot);
     int removed = 0;
-    for (const auto& candidate : candidates) {
-        if (candidate.isSymLink())
-            continue; // never ours: we only make real folders
-        auto owner = ownerOfPrivateFolder(candidate.fileName());
-        if (owner && !owner->isRunning() && QDir(candidate.filePath()).removeRecursively())
+    for (const auto& name : names) {
+        if (!isPrivateFolderName(name))
+            continue;
+        auto folder = MarkedFolder::takeAbandoned(parent, name);
+        if (folder && folder->remove())
             ++removed;
     }
     return removed;

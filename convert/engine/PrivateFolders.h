@@ -1,21 +1,19 @@
 #pragma once
 
 // The private folders the converter writes into, beside its target:
-// ".<stem>.ziduravev-<owner's process id>-<owner's start token>-<random>". The owner in the name
-// lets a later run remove what a killed run left behind, and never what a running one uses.
-
-#include "ProcessOwner.h"
+// ".<stem>.ziduravev-<random>", each marked and locked while in use (see MarkedFolder).
 
 #include <QString>
-#include <optional>
 
 namespace ziduravev {
 
-QString privateFolderName(const QString& stem, const ProcessOwner& owner, const QString& random);
-// The owner named by a private folder's name; none for any other name.
-std::optional<ProcessOwner> ownerOfPrivateFolder(const QString& name);
+QString privateFolderName(const QString& stem, const QString& random);
+// Whether a name is one privateFolderName() gives: only a first filter, the marker decides.
+bool isPrivateFolderName(const QString& name);
 
-// Removes the private folders in `directory` whose owner no longer runs; returns how many.
+// Removes the private folders in `directory` that a run left behind: folders of this user,
+// marked by this program, holding only what a conversion writes, whose lock no run holds.
+// Returns how many.
 int removeAbandonedPrivateFolders(const QString& directory);
 
 } // namespace ziduravev

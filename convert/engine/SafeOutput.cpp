@@ -1,5 +1,6 @@
 #include "SafeOutput.h"
 
+#include "MarkedFolder.h"
 #include "PrivateFolders.h"
 #include "Text.h"
 #include "Utf8Path.h"
@@ -70,27 +71,26 @@ QString targetBeside(const QString& source, const QString& wantedTarget) {
 TemporaryOutput::TemporaryOutput(const QString& target) {
     QFileInfo info(target);
     auto parent = target.left(target.size() - info.fileName().size());
-    QDir parentDirectory(parent.isEmpty() ? QStringLiteral(".") : parent);
     auto stem = shortenedStem(info.completeBaseName());
-    static const auto owner = ProcessOwner::current();
     constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts && !reserved_; ++attempt) {
-        auto name = privateFolderName(stem, owner,
-                                      QString::number(QRandomGenerator::global()->generate(), 36));
-        // mkdir either makes a new folder or fails: no other run can share it.
-        if (parentDirectory.mkdir(name)) {
-            folder_ = parent + name;
-            path_ = folder_ + QLatin1Char('/') + info.fileName();
+        auto name =
+            privateFolderName(stem, QString::number(QRandomGenerator::global()->generate(), 36));
+        // A new folder or none: no other run can share it.
+        auto made = MarkedFolder::Made::Refused;
+        folder_ = MarkedFolder::make(parent, name, made);
+        if (folder_) {
+            path_ = parent + name + QLatin1Char('/') + info.fileName();
             reserved_ = true;
-        } else if (!parentDirectory.exists(name)) {
+        } else if (made == MarkedFolder::Made::Refused) {
             return; // the folder refuses new entries; another name will not help
         }
     }
 }
 
 TemporaryOutput::~TemporaryOutput() {
-    if (!folder_.isEmpty())
-        QDir(folder_).removeRecursively(); // our own folder: only what the converter left
+    if (folder_)
+        folder_->remove();
 }
 
 QString TemporaryOutput::path() const {

@@ -6,8 +6,11 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace ziduravev {
+
+class MarkedFolder;
 
 // The wanted target, or "name (1).ext", "name (2).ext", ... when the wanted target is the source
 // itself (the same file, also under another letter case on a case-insensitive file system).
@@ -35,7 +38,7 @@ public:
     bool commitTo(const QString& target);
 
 private:
-    QString folder_;
+    std::unique_ptr<MarkedFolder> folder_;
     QString path_;
     bool reserved_ = false;
 };

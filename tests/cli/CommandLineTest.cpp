@@ -13,7 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <cstdio>
+#include <filesystem>
 #include <map>
+#include <set>
 
 using namespace ziduravev::test;
 
@@ -580,6 +583,89 @@ private Q_SLOTS:
             expected << "已停止  " + file;
         QCOMPARE(lines, expected);
         QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
+    }
+
+    // "clip\xff.mkv" beside its look-alike "clip\uFFFD.mkv" (which Qt alone would read both
+    // names as): the named file fails with a reason, the look-alike is converted at most once,
+    // and only when it is named.
+    void aNameThatIsNotUtf8IsNeverAnotherFile_data() {
+        QTest::addColumn<bool>("folderNamed");
+        QTest::newRow("the file") << false;
+        QTest::newRow("its folder") << true;
+    }
+
+    void aNameThatIsNotUtf8IsNeverAnotherFile() {
+        QFETCH(bool, folderNamed);
+        if (realFfmpegPath().isEmpty())
+            QSKIP("FFmpeg is not installed");
+        QTemporaryDir folder;
+        const QByteArray raw = QFile::encodeName(folder.path()) + "/clip\xff.mkv";
+        auto lookAlike = folder.filePath("clip\uFFFD.mkv");
+        QVERIFY(makeClip(folder.filePath("named.mkv"), ClipKind::MkvH264Aac, 4));
+        QVERIFY(std::rename(QFile::encodeName(folder.filePath("named.mkv")).constData(),
+                            raw.constData()) == 0);
+        QVERIFY(makeClip(lookAlike, ClipKind::MkvH264Aac, 5));
+
+        QProcess process;
+        // Through a shell: a Qt argument list could not hold the byte.
+        QString script = folderNamed ? QStringLiteral("\"$0\" \"$1\"")
+                                     : QStringLiteral("\"$0\" \"$1\"/clip$'\\xff'.mkv");
+        process.start("bash", QStringList{"-c", script, program_, folder.path()});
+        QVERIFY(process.waitForFinished(60000));
+        auto out = QString::fromUtf8(process.readAllStandardOutput());
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY2(
+            out.contains("转换失败：文件名不是有效的 UTF-8  " + folder.filePath("clip\\xff.mkv")),
+            qPrintable(out));
+        QCOMPARE(out.count("转换完毕  "), folderNamed ? 1 : 0);
+
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path().toStdString()))
+            names.insert(entry.path().filename().native());
+        std::set<std::string> expected{"clip\xff.mkv", "clip\xef\xbf\xbd.mkv"};
+        if (folderNamed)
+            expected.insert("clip\xef\xbf\xbd.mp4");
+        QVERIFY(names == expected);
+        if (folderNamed)
+            QCOMPARE(decodedVideoMd5(folder.filePath("clip\uFFFD.mp4")),
+                     decodedVideoMd5(lookAlike));
+    }
+
+    // The reader of the results goes after the first line: the run ends as on SIGTERM, with
+    // its converters stopped and their folders removed.
+    void aClosedPipeEndsTheRunCleanly() {
+        QTemporaryDir programDirectory;
+        auto program = deployWithFake(programDirectory);
+        QTemporaryDir folder;
+        QTemporaryDir records;
+        QStringList files;
+        for (char name = 'a'; name <= 'h'; ++name) {
+            files << folder.filePath(QString(QLatin1Char(name)) + ".avi");
+            QVERIFY(writeFile(files.last(), "x"));
+        }
+        QProcess process;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ZIDURAVEV_FAKE", "sleep:300");
+        environment.insert("ZIDURAVEV_FAKE_RECORD", records.filePath("converters"));
+        process.setProcessEnvironment(environment);
+        process.start("bash", QStringList{"-c",
+                                          "\"$0\" --json \"$@\" | head -n 1; "
+                                          "echo ${PIPESTATUS[0]} >&2",
+                                          program} +
+                                  files);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()).trimmed(),
+                 QString::number(128 + SIGPIPE));
+        QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()).count('\n'), 1);
+        QCOMPARE(filesIn(folder.path()).filter(".ziduravev-"), QStringList{});
+        const auto converters = QString::fromUtf8(fileBytes(records.filePath("converters")))
+                                    .split('\n')
+                                    .filter(QRegularExpression("^pid "));
+        QVERIFY(converters.size() < files.size()); // the run ended early
+        for (const auto& line : converters) {
+            auto pid = static_cast<pid_t>(line.mid(4).toInt());
+            QTRY_VERIFY_WITH_TIMEOUT(::kill(pid, 0) != 0, 10000);
+        }
     }
 
     // SIGKILL cannot be caught: the converters must end with the program all the same.

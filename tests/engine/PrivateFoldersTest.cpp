@@ -1,69 +1,242 @@
-// The owner written into a private folder's name, and which folders a later run may remove.
+// Which folders a later run may remove: its own user's, marked, holding only a conversion's file,
+// unlocked; and never anything reached through a link.
 #include "PrivateFolders.h"
 
+#include "MarkedFolder.h"
+#include "SafeOutput.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <thread>
+#include <utility>
+
+#ifndef _WIN32
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 using namespace ziduravev;
 using namespace ziduravev::test;
+
+namespace {
+
+enum class Setup {
+    Abandoned,
+    Live,
+    UnmarkedUserFolder,
+    ForeignFileInside,
+    SubFolderInside,
+    ResultIsALink,
+    WrongMarkerText,
+    LinkToMarkedFolder,
+    OwnedByAnotherUser,
+};
+
+const QString kName = QStringLiteral(".clip.ziduravev-k3j2");
+
+std::unique_ptr<MarkedFolder> makeMarked(const QString& parent, const QString& name) {
+    auto made = MarkedFolder::Made::Refused;
+    auto folder = MarkedFolder::make(parent, name, made);
+    if (folder && !writeFile(folder->path() + "/clip.mp4", "half"))
+        return nullptr;
+    return folder;
+}
+
+} // namespace
 
 class PrivateFoldersTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void readsTheOwnerBackFromTheName() {
-        ProcessOwner owner{4711, QStringLiteral("1a2bx9f8e7d6c")};
-        auto name = privateFolderName(QStringLiteral("my.clip.ziduravev-1-2-3"), owner,
-                                      QStringLiteral("k3j2"));
-        auto read = ownerOfPrivateFolder(name);
-        QVERIFY(read);
-        QCOMPARE(read->processId, owner.processId);
-        QCOMPARE(read->startToken, owner.startToken);
-    }
-
-    void otherNamesHaveNoOwner_data() {
+    void recognisesItsNames_data() {
         QTest::addColumn<QString>("name");
-        QTest::newRow("a user's folder") << "holiday";
-        QTest::newRow("not hidden") << "clip.ziduravev-12-abc-xyz";
-        QTest::newRow("no owner (older runs)") << ".clip.ziduravev-k3j2";
-        QTest::newRow("no process id") << ".clip.ziduravev--abc-xyz";
-        QTest::newRow("a process id with a sign") << ".clip.ziduravev-+12-abc-xyz";
-        QTest::newRow("a part too many") << ".clip.ziduravev-12-abc-xyz-1";
-        QTest::newRow("capitals") << ".clip.ziduravev-12-ABC-xyz";
+        QTest::addColumn<bool>("ours");
+        QTest::newRow("made here") << privateFolderName("my.clip.ziduravev-1", "k3j2") << true;
+        QTest::newRow("a user's folder") << "holiday" << false;
+        QTest::newRow("not hidden") << "clip.ziduravev-abc" << false;
+        QTest::newRow("nothing after the infix") << ".clip.ziduravev-" << false;
     }
 
-    void otherNamesHaveNoOwner() {
+    void recognisesItsNames() {
         QFETCH(QString, name);
-        QVERIFY(!ownerOfPrivateFolder(name));
+        QFETCH(bool, ours);
+        QCOMPARE(isPrivateFolderName(name), ours);
     }
 
-    void removesOnlyFoldersWhoseOwnerIsGone() {
-        QTemporaryDir folder;
-        auto self = ProcessOwner::current();
-        QVERIFY(self.isRunning());
-        auto reused = self; // this process id, but another process's start
-        reused.startToken = QStringLiteral("0x0");
-        const QStringList kept{privateFolderName("live", self, "a"), ".old.ziduravev-k3j2",
-                               "not-ours"};
-        const QStringList removed{privateFolderName("reused", reused, "b")};
-        for (const auto& name : kept + removed) {
-            QVERIFY(QDir(folder.path()).mkdir(name));
-            QVERIFY(writeFile(folder.filePath(name + "/clip.mp4"), "half"));
-        }
-        // A link that looks like ours leads elsewhere: it is never followed.
-        QTemporaryDir elsewhere;
-        QVERIFY(writeFile(elsewhere.filePath("precious"), "keep"));
-        auto link = privateFolderName("link", reused, "c");
-        QVERIFY(QFile::link(elsewhere.path(), folder.filePath(link)));
+    void removesOnlyAbandonedFoldersOfItsOwn_data() {
+        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("abandoned") << Setup::Abandoned << true;
+        QTest::newRow("live in this process") << Setup::Live << false;
+        QTest::newRow("a user's folder named alike") << Setup::UnmarkedUserFolder << false;
+        QTest::newRow("a file no conversion writes") << Setup::ForeignFileInside << false;
+        QTest::newRow("a sub-folder") << Setup::SubFolderInside << false;
+        QTest::newRow("the result is a link") << Setup::ResultIsALink << false;
+        QTest::newRow("another marker text") << Setup::WrongMarkerText << false;
+        QTest::newRow("a link to a marked folder") << Setup::LinkToMarkedFolder << false;
+        QTest::newRow("another user's") << Setup::OwnedByAnotherUser << false;
+    }
 
+    void removesOnlyAbandonedFoldersOfItsOwn() {
+        QFETCH(Setup, setup);
+        QFETCH(bool, removed);
+        QTemporaryDir folder;
+        QTemporaryDir elsewhere;
+        QVERIFY(writeFile(elsewhere.filePath("precious.mp4"), "keep"));
+        auto inside = folder.filePath(kName);
+        std::unique_ptr<MarkedFolder> live;
+        switch (setup) {
+        case Setup::Live:
+            live = makeMarked(folder.path(), kName);
+            QVERIFY(live);
+            break;
+        case Setup::UnmarkedUserFolder:
+            QVERIFY(QDir(folder.path()).mkdir(kName));
+            QVERIFY(writeFile(inside + "/holiday.mp4", "mine"));
+            break;
+        case Setup::LinkToMarkedFolder:
+            QVERIFY(makeMarked(elsewhere.path(), kName));
+            QVERIFY(QFile::link(elsewhere.filePath(kName), inside));
+            break;
+        default:
+            QVERIFY(makeMarked(folder.path(), kName)); // let go unremoved: as a killed run
+        }
+        switch (setup) {
+        case Setup::ForeignFileInside:
+            QVERIFY(writeFile(inside + "/notes.txt", "mine"));
+            break;
+        case Setup::SubFolderInside:
+            QVERIFY(QDir(inside).mkdir("Videos"));
+            break;
+        case Setup::ResultIsALink:
+            QVERIFY(QFile::remove(inside + "/clip.mp4"));
+            QVERIFY(QFile::link(elsewhere.filePath("precious.mp4"), inside + "/clip.mp4"));
+            break;
+        case Setup::WrongMarkerText:
+            QVERIFY(writeFile(inside + '/' + folderMarkerName(), "something else of its size.\n"));
+            break;
+        case Setup::OwnedByAnotherUser:
+#ifdef _WIN32
+            QSKIP("folders are not given to another user on Windows");
+#else
+            if (::geteuid() != 0)
+                QSKIP("giving a folder to another user needs root");
+            for (const auto& path :
+                 {inside, inside + '/' + folderMarkerName(), inside + "/clip.mp4"})
+                QVERIFY(::lchown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
+#endif
+            break;
+        default:
+            break;
+        }
+        auto before = filesIn(inside);
+
+        QCOMPARE(removeAbandonedPrivateFolders(folder.path()), removed ? 1 : 0);
+        QCOMPARE(QFileInfo::exists(inside), !removed);
+        if (!removed)
+            QCOMPARE(filesIn(inside), before);
+        QCOMPARE(fileBytes(elsewhere.filePath("precious.mp4")), QByteArray("keep"));
+        if (setup == Setup::LinkToMarkedFolder)
+            QCOMPARE(filesIn(elsewhere.filePath(kName)),
+                     (QStringList{folderMarkerName(), "clip.mp4"}));
+    }
+
+#ifndef _WIN32
+    // Only the lock tells a live folder: held by another process, the folder stays; once that
+    // process is gone (killed: nothing removed), the next sweep takes it.
+    void aFolderLiveInAnotherProcessStaysUntilItsOwnerEnds() {
+        QTemporaryDir folder;
+        int ready[2];
+        QVERIFY(::pipe(ready) == 0);
+        auto child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            auto live = makeMarked(folder.path(), kName);
+            char byte = live ? 'y' : 'n';
+            [[maybe_unused]] auto written = ::write(ready[1], &byte, 1);
+            ::pause(); // until killed: then nothing is removed
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        struct Owner {
+            pid_t pid;
+            int ready;
+            ~Owner() {
+                if (pid > 0) {
+                    ::kill(pid, SIGKILL);
+                    ::waitpid(pid, nullptr, 0);
+                }
+                ::close(ready);
+            }
+        } owner{child, ready[0]};
+        char byte = 0;
+        QCOMPARE(::read(owner.ready, &byte, 1), 1);
+        QCOMPARE(byte, 'y');
+
+        QCOMPARE(removeAbandonedPrivateFolders(folder.path()), 0);
+        QVERIFY(QFileInfo::exists(folder.filePath(kName + "/clip.mp4")));
+
+        ::kill(child, SIGKILL);
+        QCOMPARE(::waitpid(std::exchange(owner.pid, -1), nullptr, 0), child);
         QCOMPARE(removeAbandonedPrivateFolders(folder.path()), 1);
-        auto expected = kept + QStringList{link};
-        expected.sort();
-        QCOMPARE(filesIn(folder.path()), expected);
-        QVERIFY(QFile::exists(elsewhere.filePath("precious")));
+        QCOMPARE(filesIn(folder.path()), QStringList{});
+    }
+#endif
+
+#ifdef __linux__
+    // A second thread keeps swapping the abandoned folder with a link to a marked-looking folder
+    // elsewhere; whatever the sweep sees, it never removes a thing behind the link.
+    void aLinkSwappedInDuringTheSweepIsNeverFollowed() {
+        QTemporaryDir folder;
+        QTemporaryDir elsewhere;
+        QVERIFY(makeMarked(elsewhere.path(), "Videos"));
+        auto victim = elsewhere.filePath("Videos");
+        auto inside = folder.filePath(kName);
+        auto side = folder.filePath("side");
+        QVERIFY(QFile::link(victim, side));
+        auto insideName = QFile::encodeName(inside);
+        auto sideName = QFile::encodeName(side);
+
+        std::atomic<bool> stop{false};
+        std::thread swapper([&] {
+            while (!stop)
+                ::renameat2(AT_FDCWD, insideName.constData(), AT_FDCWD, sideName.constData(),
+                            RENAME_EXCHANGE);
+        });
+        for (int round = 0; round < 300; ++round) {
+            // A fresh abandoned folder wherever the real one is not.
+            auto made = MarkedFolder::Made::Refused;
+            auto fresh = MarkedFolder::make(folder.path(), kName, made);
+            if (fresh)
+                QVERIFY(writeFile(fresh->path() + "/clip.mp4", "half"));
+            fresh.reset();
+            removeAbandonedPrivateFolders(folder.path());
+        }
+        stop = true;
+        swapper.join();
+
+        QCOMPARE(filesIn(victim), (QStringList{folderMarkerName(), "clip.mp4"}));
+        QCOMPARE(fileBytes(victim + "/clip.mp4"), QByteArray("half"));
+    }
+#endif
+
+    // A conversion's own folder goes when its output object does, committed or not.
+    void theOutputRemovesItsOwnFolder() {
+        QTemporaryDir folder;
+        {
+            TemporaryOutput output(folder.filePath("clip.mp4"));
+            QVERIFY(output.isReserved());
+            QVERIFY(writeFile(output.path(), "half"));
+            QCOMPARE(removeAbandonedPrivateFolders(folder.path()), 0); // live
+        }
+        QCOMPARE(filesIn(folder.path()), QStringList{});
     }
 };
 

@@ -36,6 +36,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    # Clients that give up on a body (a size limit, a time-out) are part of the tests.
+    def handle(self):
+        try:
+            super().handle()
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
     def reply(self, status, body, headers=()):
         self.send_response(status)
         for name, value in headers:
@@ -83,6 +90,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.reply(int(path[len("/status/"):]), b"status page")
         elif path == "/big":
             self.reply(200, b"x" * (int(query.get("mb", ["1"])[0]) * 1024 * 1024))
+        elif path == "/stream":
+            self.stream(query)
         elif path == "/malformed":
             self.wfile.write(b"HTTP/1.1 200 OK\r\nno colon here\r\n: empty name\r\n"
                              b"Content-Length: 2\r\n\r\nok")
@@ -90,6 +99,31 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.reply(200, self.page, [("Content-Type", "text/html; charset=utf-8")])
         else:
             self.reply(404, b"not found")
+
+    # A body of unannounced length: `head`, then `mb` MiB of "x" (without `mb`: until the client
+    # goes away), then `tail`.
+    def stream(self, query):
+        self.close_connection = True  # a client that stopped reading sends nothing more
+        self.send_response(200)
+        self.send_header("Transfer-Encoding", "chunked")
+        self.end_headers()
+        chunk = b"x" * 65536
+        mebibytes = int(query["mb"][0]) if "mb" in query else None
+
+        def send(data):
+            if data:
+                self.wfile.write(b"%x\r\n%s\r\n" % (len(data), data))
+
+        try:
+            send(query.get("head", [""])[0].encode())
+            sent = 0
+            while mebibytes is None or sent < mebibytes * 16:
+                send(chunk)
+                sent += 1
+            send(query.get("tail", [""])[0].encode())
+            self.wfile.write(b"0\r\n\r\n")
+        except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
+            pass
 
     def echo(self, body, proxied=False):
         lines = [self.command, self.path] + [f"{k}: {v}" for k, v in self.headers.items()]

@@ -211,6 +211,27 @@ TEST_F(PlatformRequestTest, HostileServersNeverHangOrCrashTheRequest) {
     EXPECT_LT(took, 15s);
 }
 
+TEST_F(PlatformRequestTest, ABodyPastItsLimitFailsTheRequest) {
+    struct Case {
+        const char* path;
+        int limit;
+        std::size_t expectedBytes; // 0: the request fails
+    };
+    constexpr int kMebibyte = 1024 * 1024;
+    const Case cases[] = {
+        {"/big?mb=1", kMebibyte, kMebibyte},
+        {"/big?mb=1", kMebibyte - 1, 0}, // its length announced
+        {"/stream?mb=8", kMebibyte, 0},  // its length unannounced
+        {"/stream", kMebibyte, 0},       // endless
+    };
+    for (const auto& c : cases) {
+        auto response =
+            request(platform_, {.url = url(c.path), .timeoutSeconds = 10, .maxBodyBytes = c.limit});
+        EXPECT_EQ(response.body.size(), c.expectedBytes) << c.path << " " << c.limit;
+        EXPECT_EQ(response.status, c.expectedBytes ? 200 : 0) << c.path << " " << c.limit;
+    }
+}
+
 TEST_F(PlatformRequestTest, SendsBasicCredentialsToTheProxy) {
     const auto& address = TestServers::get().proxy;
     const std::string target = "http://origin.invalid/page";

@@ -1,13 +1,16 @@
 // File names that would break a shell or a careless parser, converted with the real FFmpeg
 // through the window and through the command line: each converts to the same streams, nothing
 // runs, nothing else appears.
+#include "FileDropTarget.h"
 #include "FileListModel.h"
 #include "GuiTestSupport.h"
 #include "MainWindow.h"
+#include "NativePath.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
@@ -77,6 +80,31 @@ private Q_SLOTS:
         clipVideo_ = decodedVideoMd5(clip_);
         QVERIFY(!clipVideo_.isEmpty());
     }
+
+#ifndef _WIN32
+    // A dropped name reaches the list as its own bytes, also one that is not UTF-8.
+    void droppedNamesKeepTheirBytes_data() {
+        QTest::addColumn<QByteArray>("url");
+        QTest::addColumn<QByteArray>("path");
+        QTest::newRow("not UTF-8")
+            << QByteArray("file:///v/clip%FF.mkv") << QByteArray("/v/clip\xff.mkv");
+        QTest::newRow("its look-alike")
+            << QByteArray("file:///v/clip%EF%BF%BD.mkv") << QByteArray("/v/clip\xef\xbf\xbd.mkv");
+        QTest::newRow("Chinese, a space, a percent")
+            << QByteArray("file:///v/%E7%89%87%20%2541.mkv")
+            << QByteArray("/v/\xe7\x89\x87 %41.mkv");
+    }
+
+    void droppedNamesKeepTheirBytes() {
+        QFETCH(QByteArray, url);
+        QFETCH(QByteArray, path);
+        QMimeData data;
+        data.setUrls({QUrl::fromEncoded(url)});
+        auto files = FileDropTarget::localFiles(&data);
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(nativeFromPath(files.first()), path);
+    }
+#endif
 
     void throughTheWindow() {
         auto directory = folder_.filePath("window.v1"); // a folder whose name has a dot

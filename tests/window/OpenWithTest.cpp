@@ -1,5 +1,6 @@
 // The two ways in as a desktop uses them: the command line on its own (no display stack), and
 // "Open with" (`ziduravev --window FILE...`), which hands its files to the window that runs.
+#include "NativePath.h"
 #include "SingleWindow.h"
 #include "TestSupport.h"
 
@@ -67,6 +68,26 @@ private Q_SLOTS:
     }
 
 #ifndef _WIN32
+    // A name that is not UTF-8 reaches the window as its own bytes, not as its look-alike's.
+    void aHandedNameKeepsItsBytes() {
+        auto name = uniqueName();
+        SingleWindow first(name);
+        QVERIFY(first.listen());
+        QSignalSpy received(&first, &SingleWindow::filesReceived);
+        QTemporaryDir folder;
+        QProcess second;
+        second.setProcessEnvironment(windowEnvironment(name));
+        // Through a shell: a Qt argument list could not hold the byte.
+        second.start("bash",
+                     {"-c", "\"$0\" --window \"$1\"/clip$'\\xff'.mkv", program_, folder.path()});
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_COMPARE(received.size(), 1);
+        auto files = received.first().first().toStringList();
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(nativeFromPath(files.first()), QFile::encodeName(folder.path()) + "/clip\xff.mkv");
+    }
+
     void theWindowOpensWithItsFilesAndTakesLaterOnes() {
         auto name = uniqueName();
         QTemporaryDir folder;

@@ -1,0 +1,199 @@
+// The hand-over socket: a place only this user can reach, messages read within their bounds,
+// and a listener of another user that gets nothing and blocks nothing.
+#include "HandOverMessages.h"
+#include "HandOverPlace.h"
+#include "SingleWindow.h"
+#include "TestSupport.h"
+
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+using namespace ziduravev;
+using namespace ziduravev::test;
+
+namespace {
+
+QByteArray bytesOf(const std::string& text) {
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString uniqueName() {
+    return "ziduravev-test-" + QUuid::createUuid().toString(QUuid::Id128).left(12);
+}
+
+} // namespace
+
+class HandOverTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsWhatArrivesWithinItsBounds_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("messages");
+        QTest::addColumn<bool>("heardOnward");
+        auto one = bytesOf(handOverMessage({"/v/a.mkv"}));
+        QTest::newRow("two in one write")
+            << one + bytesOf(handOverMessage({"/v/b.mkv"})) << 2 << true;
+        QTest::newRow("a length of 2 GB") << QByteArray("\x80\x00\x00\x00", 4) << 0 << false;
+        QTest::newRow("a name of 100 MB")
+            << QByteArray("\x06\x40\x00\x01", 4) + QByteArray(100 << 20, 'a') << 0 << false;
+        QTest::newRow("not ended") << QByteArray("\x00\x00\x00\x03"
+                                                 "abc",
+                                                 7)
+                                   << 0 << false;
+        QTest::newRow("one then garbage") << one + QByteArray(4, '\xff') << 1 << false;
+    }
+
+    void readsWhatArrivesWithinItsBounds() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, messages);
+        QFETCH(bool, heardOnward);
+        auto name = uniqueName();
+        SingleWindow window(name);
+        QVERIFY(window.listen());
+        QSignalSpy received(&window, &SingleWindow::filesReceived);
+        QLocalSocket sender;
+        sender.connectToServer(name);
+        QVERIFY(sender.waitForConnected(5000));
+        QSignalSpy closed(&sender, &QLocalSocket::disconnected);
+        sender.write(bytes);
+        if (heardOnward) {
+            QTRY_COMPARE(received.size(), messages);
+            QCOMPARE(sender.state(), QLocalSocket::ConnectedState);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, 20000);
+            QCOMPARE(received.size(), messages);
+        }
+    }
+
+#ifndef _WIN32
+    void theSocketLivesInAPrivateFolder_data() {
+        QTest::addColumn<QString>("runtime");  // "private", "open" or none
+        QTest::addColumn<QString>("fallback"); // "none", "planted" (another user's), "open"
+        QTest::addColumn<QString>("expected"); // "runtime", "fallback" or "nothing"
+        QTest::newRow("the runtime folder") << "private"
+                                            << "none"
+                                            << "runtime";
+        QTest::newRow("no runtime folder") << ""
+                                           << "none"
+                                           << "fallback";
+        QTest::newRow("a runtime folder others enter") << "open"
+                                                       << "none"
+                                                       << "fallback";
+        QTest::newRow("a fallback of another user") << ""
+                                                    << "planted"
+                                                    << "nothing";
+        QTest::newRow("a fallback others enter") << ""
+                                                 << "open"
+                                                 << "nothing";
+    }
+
+    void theSocketLivesInAPrivateFolder() {
+        QFETCH(QString, runtime);
+        QFETCH(QString, fallback);
+        QFETCH(QString, expected);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        // The rows change where temporary files go: each gives the places back as it found them.
+        struct Restore {
+            QByteArray temporary = qgetenv("TMPDIR");
+            QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+            static void set(const char* name, const QByteArray& value) {
+                if (value.isEmpty())
+                    qunsetenv(name);
+                else
+                    qputenv(name, value);
+            }
+            ~Restore() {
+                set("TMPDIR", temporary);
+                set("XDG_RUNTIME_DIR", runtime);
+            }
+        } restore;
+        auto runtimeFolder = folder.filePath("run");
+        auto temporary = folder.filePath("tmp");
+        QVERIFY(QDir().mkpath(runtimeFolder) && QDir().mkpath(temporary));
+        QVERIFY(::chmod(QFile::encodeName(runtimeFolder).constData(),
+                        runtime == "open" ? 0777 : 0700) == 0);
+        auto ownFallback = temporary + "/ziduravev-" + QString::number(::geteuid());
+        if (fallback != "none") {
+            QVERIFY(QDir().mkpath(ownFallback));
+            QVERIFY(::chmod(QFile::encodeName(ownFallback).constData(), 0777) == 0);
+        }
+        if (fallback == "planted") {
+            if (::geteuid() != 0)
+                QSKIP("planting a folder of another user needs root");
+            QVERIFY(::chown(QFile::encodeName(ownFallback).constData(), 65534, 65534) == 0);
+            QVERIFY(::chmod(QFile::encodeName(ownFallback).constData(), 0700) == 0);
+        }
+        qputenv("TMPDIR", QFile::encodeName(temporary));
+        if (runtime.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder));
+
+        auto path = handOverSocketPath();
+        if (expected == "nothing") {
+            QCOMPARE(path, QString());
+            return;
+        }
+        QCOMPARE(QFileInfo(path).path(), expected == "runtime" ? runtimeFolder : ownFallback);
+        QVERIFY(isPrivateFolder(QFileInfo(path).path()));
+        SingleWindow window(path);
+        QVERIFY(window.listen());
+        QSignalSpy received(&window, &SingleWindow::filesReceived);
+        QVERIFY(SingleWindow::handOver(path, {"/v/a.mkv"}));
+        QTRY_COMPARE(received.size(), 1);
+    }
+#endif
+
+#ifdef __linux__
+    // Another user listens under the window's name: it hears nothing, and this user's window
+    // opens and takes the name where it can.
+    void aListenerOfAnotherUserGetsNothing() {
+        if (::geteuid() != 0)
+            QSKIP("a listener of another user needs root to start");
+        // The system's Python: one under this user's home may be closed to another user.
+        const QString python = "/usr/bin/python3";
+        if (!QFileInfo::exists(python))
+            QSKIP("no /usr/bin/python3 to listen as another user");
+        QTemporaryDir shared;
+        QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 0777) == 0);
+        auto name = shared.filePath("window");
+        auto heard = shared.filePath("heard");
+        QProcess planted;
+        planted.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", python, "-c",
+                                  "import socket, sys\n"
+                                  "s = socket.socket(socket.AF_UNIX)\n"
+                                  "s.bind(sys.argv[1]); s.listen()\n"
+                                  "open(sys.argv[2], 'wb').close()\n"
+                                  "while True:\n"
+                                  "    c, _ = s.accept()\n"
+                                  "    open(sys.argv[2], 'ab').write(c.recv(65536))\n"
+                                  "    c.close()\n",
+                                  name, heard});
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(heard), 10000);
+
+        QVERIFY(!SingleWindow::handOver(name, {"/home/me/tax papers.pdf"}));
+        SingleWindow window(name);
+        QVERIFY(window.listen()); // a folder where this user may remove the planted name
+        QSignalSpy received(&window, &SingleWindow::filesReceived);
+        QVERIFY(SingleWindow::handOver(name, {"/home/me/a.mkv"}));
+        QTRY_COMPARE(received.size(), 1);
+        QCOMPARE(fileBytes(heard), QByteArray());
+        planted.kill();
+        planted.waitForFinished(5000);
+    }
+#endif
+};
+
+QTEST_MAIN(HandOverTest)
+#include "HandOverTest.moc"
