@@ -106,7 +106,7 @@ std::string languageOf(std::string_view mdhd) {
 // and MPEG-4 video from MPEG-2 inside "mp4a" and "mp4v".
 std::optional<unsigned> objectTypeOf(std::string_view sampleEntry) {
     auto at = sampleEntry.find("esds");
-    if (at == std::string_view::npos)
+    if (at == std::string_view::npos || sampleEntry.size() < at + 8)
         return std::nullopt;
     auto data = sampleEntry.substr(at + 4 + 4); // past the type, version and flags
     auto skipDescriptorHeader = [&data](unsigned char tag) {

@@ -4,6 +4,7 @@
 #include "ConversionNotes.h"
 #include "FuzzCheck.h"
 #include "MediaReport.h"
+#include "Mp4Contents.h"
 #include "OutputInterpreter.h"
 #include "ProgressReader.h"
 
@@ -16,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider input(data, size);
     std::string status, time;
     ProgressReader progress;
-    MediaReportReader report;
+    // A source whose name holds a line break and the converter's own words.
+    MediaReportReader report(
+        {{"/v/x\n  Stream #0:9: Video: h264 received signal.mkv", "<source>"}});
     while (input.remaining_bytes() > 0) {
         auto piece = input.ConsumeBytes<unsigned char>(input.ConsumeIntegralInRange(1, 1023));
         auto chunk = normaliseChunk(piece);
@@ -40,7 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(read.notableLines.size() <= 12);
     for (const auto& line : read.notableLines)
         require(!line.empty() && line.size() <= 400 && line.find('\0') == std::string::npos);
-    conversionNotes(read);
+    Mp4Contents result;
+    result.whole = true;
+    result.seconds = 1.5;
+    result.tracks.resize(3);
+    result.tracks[0].kind = StreamKind::Video;
+    result.tracks[1].kind = StreamKind::Audio;
+    result.tracks[2].kind = StreamKind::Data;
+    result.tracks[2].timecode = true;
+    conversionNotes(read, result);
     failureReason(read, false);
     return 0;
 }

@@ -121,6 +121,29 @@ TEST(Mp4ContentsTest, ChaptersTimecodeSubtitlesAndCover) {
     }
 }
 
+std::string box(const char* type, const std::string& body) {
+    auto size = static_cast<std::uint32_t>(8 + body.size());
+    std::string bytes{static_cast<char>(size >> 24), static_cast<char>(size >> 16),
+                      static_cast<char>(size >> 8), static_cast<char>(size)};
+    return bytes + type + body;
+}
+
+// Found by fuzzing: a sound's sample entry that ends right after "esds" made the descriptor's
+// reading run past the entry and end the program.
+TEST(Mp4ContentsTest, ADescriptorCutShortIsNoCrash) {
+    auto handler = box("hdlr", std::string(8, '\0') + "soun" + std::string(12, '\0'));
+    auto entry = box("mp4a", std::string(28, '\0') + "esds");
+    auto sampleTable = box("stbl", box("stsd", std::string(8, '\0') + entry));
+    auto track = box("trak", box("mdia", handler + box("minf", sampleTable)));
+    auto file = box("ftyp", "isom") + box("mdat", "") + box("moov", track);
+    auto contents = readMp4Contents(file);
+    ASSERT_TRUE(contents.whole) << contents.problem;
+    ASSERT_EQ(contents.tracks.size(), 1u);
+    EXPECT_EQ(contents.tracks[0].kind, StreamKind::Audio);
+    EXPECT_EQ(contents.tracks[0].sampleEntry, "mp4a");
+    EXPECT_EQ(contents.tracks[0].codec, ""); // unknown, not guessed
+}
+
 TEST(Mp4ContentsTest, ReadsFromDiskWithoutLoadingTheMediaData) {
     auto path = std::string(ZIDURAVEV_MP4_FIXTURES) + "/whole.mp4";
     std::size_t bytesRead = 0;
