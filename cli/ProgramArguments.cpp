@@ -1,5 +1,9 @@
 #include "ProgramArguments.h"
 
+#if !defined(_WIN32) && !defined(__APPLE__)
+#include "DisplayProbe.h"
+#endif
+
 #include "NativePath.h"
 
 #include <QSet>
@@ -60,25 +64,27 @@ bool displayAvailable(const QStringList& arguments) {
     Q_UNUSED(arguments);
     return true;
 #else
-    if (!qEnvironmentVariableIsEmpty("DISPLAY") ||
-        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-        !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // A platform named by the user is the user's to know.
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return true;
     for (const auto& argument : arguments) {
         if (argument.startsWith(QLatin1Char('-')) &&
             optionName(argument) == QStringLiteral("platform"))
             return true;
     }
-    return false;
+    return displayReachable(qEnvironmentVariable("DISPLAY"),
+                            qEnvironmentVariable("WAYLAND_DISPLAY"),
+                            qEnvironmentVariable("XDG_RUNTIME_DIR"));
 #endif
 }
 
 QString noDisplayMessage() {
     return QStringLiteral(
-        "ziduravev: 找不到图形显示（没有设置 DISPLAY 或 WAYLAND_DISPLAY），无法打开窗口。\n"
+        "ziduravev: 找不到图形显示（DISPLAY 和 WAYLAND_DISPLAY "
+        "都没有设置，或连接不上），无法打开窗口。\n"
         "不开窗口也能转换：ziduravev 文件...\n"
-        "ziduravev: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set), so the window\n"
-        "cannot open. To convert without a window: ziduravev FILE...\n");
+        "ziduravev: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set,\n"
+        "or it cannot be reached). To convert without a window: ziduravev FILE...\n");
 }
 
 } // namespace ziduravev

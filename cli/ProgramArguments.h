@@ -13,7 +13,8 @@ QStringList argumentsOf(int argc, char** argv);
 bool onlyWindowSystemOptions(const QStringList& arguments);
 
 // Whether a window can open here. On X11 and Wayland systems that needs DISPLAY or
-// WAYLAND_DISPLAY, unless a platform is named (QT_QPA_PLATFORM or "-platform").
+// WAYLAND_DISPLAY naming a display that answers, unless a platform is named (QT_QPA_PLATFORM or
+// "-platform").
 bool displayAvailable(const QStringList& arguments);
 
 // What a user reads when no window can open.

@@ -191,6 +191,21 @@ private Q_SLOTS:
                  qPrintable(err));
     }
 
+    // A DISPLAY that names no running server (a stale one over SSH): said at once, exit 2.
+    void aDisplayThatCannotBeReachedIsSaid() {
+        QProcess process;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("QT_QPA_PLATFORM");
+        environment.remove("WAYLAND_DISPLAY");
+        environment.insert("DISPLAY", ":187");
+        process.setProcessEnvironment(environment);
+        process.start(program_, QStringList{});
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 2);
+        QVERIFY(QString::fromUtf8(process.readAllStandardError()).contains("或连接不上"));
+    }
+
     void versionJsonSourcesAndTheWindowOption() {
         auto version = runZiduravev(program_, {"--version"});
         QCOMPARE(version.exitCode, 0);
