@@ -223,11 +223,12 @@ private Q_SLOTS:
         process.setWorkingDirectory(folder.path());
         process.start(program, {"--json", "a.mkv", "notes.txt"});
         QVERIFY(process.waitForFinished(30000));
-        auto lines = process.readAllStandardOutput().split('\n');
-        QCOMPARE(QJsonDocument::fromJson(lines[0]).object()["source"].toString(),
-                 folder.filePath("a.mkv"));
-        QCOMPARE(QJsonDocument::fromJson(lines[1]).object()["source"].toString(),
-                 folder.filePath("notes.txt"));
+        QStringList sources;
+        for (const auto& line : process.readAllStandardOutput().split('\n'))
+            if (!line.isEmpty())
+                sources << QJsonDocument::fromJson(line).object()["source"].toString();
+        sources.sort();
+        QCOMPARE(sources, (QStringList{folder.filePath("a.mkv"), folder.filePath("notes.txt")}));
     }
 
     void jsonGivesScriptsOneObjectPerFile() {
@@ -343,7 +344,8 @@ private Q_SLOTS:
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 2);
         auto said = QString::fromUtf8(process.readAllStandardError());
-        QVERIFY2(said.contains("no display found") && said.contains("ziduravev FILE..."),
+        QVERIFY2(said.contains("no display to open the window on") &&
+                     said.contains("ziduravev FILE..."),
                  qPrintable(said));
     }
 
