@@ -35,7 +35,7 @@ std::string handOverMessage(const std::vector<std::string>& paths) {
         body += path;
         body += '\0';
     }
-    if (body.empty() || body.size() > kLongestHandOverMessage)
+    if (body.size() > kLongestHandOverMessage)
         return {};
     std::string message;
     for (int shift = 24; shift >= 0; shift -= 8)
@@ -56,10 +56,13 @@ std::vector<std::vector<std::string>> HandOverReader::feed(std::string_view byte
             for (unsigned char byte : pending_)
                 expected_ = (expected_ << 8) | byte;
             pending_.clear();
-            if (expected_ == 0 || expected_ > kLongestHandOverMessage ||
-                messages_ == kMostHandOverMessages) {
+            if (expected_ > kLongestHandOverMessage || messages_ == kMostHandOverMessages) {
                 failed_ = true;
                 break;
+            }
+            if (expected_ == 0) { // no paths: the window shows itself
+                messages.emplace_back();
+                ++messages_;
             }
             continue;
         }

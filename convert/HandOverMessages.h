@@ -1,8 +1,9 @@
 #pragma once
 
 // The messages `ziduravev --window FILE...` sends to the window that runs: a 4-byte big-endian
-// length, then the paths as bytes, each ended by a NUL (a byte no path holds). Everything is
-// bounded, so a sender can make the window hold only a little, and each byte is read once.
+// length, then the paths as bytes, each ended by a NUL (a byte no path holds). A length of 0 holds
+// no paths and asks the window to show itself. Everything is bounded, so a sender can make the
+// window hold only a little, and each byte is read once.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +17,7 @@ inline constexpr std::size_t kLongestHandedPath = 4096;
 inline constexpr std::size_t kLongestHandOverMessage = 1024 * 1024;
 inline constexpr std::size_t kMostHandOverMessages = 16; // on one connection
 
-// The message for the paths; empty when they do not fit the bounds (or there are none).
+// The message for the paths (none: "show yourself"); empty when they do not fit the bounds.
 std::string handOverMessage(const std::vector<std::string>& paths);
 
 class HandOverReader final {

@@ -21,6 +21,21 @@ bool isPrivateFolder(const QString& path) {
 #endif
 }
 
+#ifndef _WIN32
+// One window a display: files meant for a window on one display never land on another. The
+// display's name as a file name's part ("wayland-0", ":1" becomes "_1").
+QString socketName() {
+    auto display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (display.isEmpty())
+        display = qEnvironmentVariable("DISPLAY");
+    QString safe;
+    for (auto c : display.left(64))
+        safe += c.isLetterOrNumber() && c.unicode() < 128 ? c : QLatin1Char('_');
+    return safe.isEmpty() ? QStringLiteral("ziduravev-window")
+                          : QStringLiteral("ziduravev-window-") + safe;
+}
+#endif
+
 QString handOverSocketPath() {
 #ifdef _WIN32
     // A named pipe, made by QLocalServer for this user alone.
@@ -28,13 +43,13 @@ QString handOverSocketPath() {
 #else
     auto runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && isPrivateFolder(runtime))
-        return QDir(runtime).filePath(QStringLiteral("ziduravev-window"));
+        return QDir(runtime).filePath(socketName());
     // Made here, or found: either way it must be ours and closed to others. One planted by
     // someone else is not used (nor removed: it is theirs).
     auto folder = QDir(QDir::tempPath())
                       .filePath(QStringLiteral("ziduravev-") + QString::number(::geteuid()));
     ::mkdir(QFile::encodeName(folder).constData(), 0700);
-    return isPrivateFolder(folder) ? QDir(folder).filePath(QStringLiteral("window")) : QString();
+    return isPrivateFolder(folder) ? QDir(folder).filePath(socketName()) : QString();
 #endif
 }
 

@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
     for (const auto& file : rest)
         files.append(QFileInfo(file).absoluteFilePath());
     auto name = ziduravev::SingleWindow::defaultName();
-    if (!files.isEmpty() && ziduravev::SingleWindow::handOver(name, files))
-        return 0; // the window that runs lists them
+    if (ziduravev::SingleWindow::handOver(name, files))
+        return 0; // the window that runs lists them, or just comes to the front
 
     ziduravev::MainWindow window(
         {.programDirectory = QApplication::applicationDirPath(),

@@ -75,7 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
                                lengthBytes(static_cast<std::uint32_t>(kLongestHandOverMessage + 1)),
                                {},
                                true},
-                    StreamCase{"empty_message", lengthBytes(0), {}, true},
+                    // No paths: the window is asked to show itself.
+                    StreamCase{"show_yourself",
+                               lengthBytes(0) + handOverMessage({"/v/a.mkv"}),
+                               {{}, {"/v/a.mkv"}},
+                               false},
                     StreamCase{"no_end", raw("/v/a.mkv"), {}, true},
                     StreamCase{"an_empty_path", raw(std::string("/v/a.mkv\0\0", 10)), {}, true},
                     StreamCase{"a_path_too_long",
@@ -91,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HandOverMessage, SendsOnlyWhatTheWindowTakes) {
-    EXPECT_EQ(handOverMessage({}), "");
+    EXPECT_EQ(handOverMessage({}), std::string(4, '\0'));
     EXPECT_EQ(handOverMessage({""}), "");
     EXPECT_EQ(handOverMessage({std::string("a\0b", 3)}), "");
     EXPECT_EQ(handOverMessage({std::string(kLongestHandedPath + 1, 'a')}), "");

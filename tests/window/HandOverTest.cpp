@@ -155,6 +155,36 @@ private Q_SLOTS:
     }
 #endif
 
+    // Files meant for the window on one display never reach one on another; no files at all
+    // ask the running window to come forward.
+    void eachDisplayHasItsWindowAndNoFilesRaiseIt() {
+        struct Restore {
+            QByteArray x11 = qgetenv("DISPLAY");
+            QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+            ~Restore() {
+                qputenv("DISPLAY", x11);
+                qputenv("WAYLAND_DISPLAY", wayland);
+            }
+        } restore;
+        auto placeFor = [](const char* x11, const char* wayland) {
+            qputenv("DISPLAY", x11);
+            qputenv("WAYLAND_DISPLAY", wayland);
+            return QFileInfo(handOverSocketPath()).fileName();
+        };
+        QCOMPARE(placeFor(":1", ""), "ziduravev-window-_1");
+        QCOMPARE(placeFor(":2.0", ""), "ziduravev-window-_2_0");
+        QCOMPARE(placeFor(":1", "wayland-0"), "ziduravev-window-wayland_0");
+        QCOMPARE(placeFor("", ""), "ziduravev-window");
+
+        QTemporaryDir folder;
+        SingleWindow window(folder.filePath("w"));
+        QVERIFY(window.listen());
+        QSignalSpy received(&window, &SingleWindow::filesReceived);
+        QVERIFY(SingleWindow::handOver(folder.filePath("w"), {}));
+        QTRY_COMPARE(received.size(), 1);
+        QCOMPARE(received.first().first().toStringList(), QStringList());
+    }
+
 #ifdef __linux__
     // Another user listens under the window's name: it hears nothing, and this user's window
     // opens and takes the name where it can.
