@@ -25,6 +25,11 @@ TEST(NaturalLess, ReadsRunsOfDigitsAsNumbers) {
 TEST(IsVideoFileName, KnowsVideoContainersInAnyCase) {
     for (auto name : {"a.mkv", "b.MP4", "c.ts", "d.m2ts", "e.WebM", "f.rmvb", "my.film.avi"})
         EXPECT_TRUE(isVideoFileName(name)) << name;
+    // What cameras, discs, phones and old players write.
+    for (auto extension :
+         {"3g2", "3gp",  "amv", "asf", "divx", "dv",  "f4v", "flv", "m2t", "m4v", "mod",
+          "mov", "mpeg", "mpg", "mts", "mxf",  "ogv", "qt",  "tod", "vob", "wmv", "wtv"})
+        EXPECT_TRUE(isVideoFileName(std::string("clip.") + extension)) << extension;
     for (auto name : {"notes.txt", "cover.jpg", "song.mp3", "mkv", ".mkv", "x.", "x.mkv.part"})
         EXPECT_FALSE(isVideoFileName(name)) << name;
 }

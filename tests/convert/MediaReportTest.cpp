@@ -225,9 +225,15 @@ TEST(Message, TranslatesEveryPatternAndFillsItsNumbersOnce) {
 }
 
 TEST(Mp4HoldsCodec, KnowsWhatTheMuxerTakesAsItIs) {
-    EXPECT_TRUE(mp4HoldsCodec(StreamKind::Video, "h264"));
-    EXPECT_TRUE(mp4HoldsCodec(StreamKind::Audio, "ac3"));
-    EXPECT_TRUE(mp4HoldsCodec(StreamKind::Subtitle, "subrip")); // as MP4 text
+    // Each one measured with FFmpeg 5.1 (a codec missing here would be noted as left out, or
+    // fail, for nothing).
+    for (auto codec : {"h264", "hevc", "mpeg4", "mpeg2video", "mpeg1video", "av1", "vp9", "mjpeg",
+                       "png", "vc1", "dirac"})
+        EXPECT_TRUE(mp4HoldsCodec(StreamKind::Video, codec)) << codec;
+    for (auto codec : {"aac", "mp3", "mp2", "ac3", "eac3", "opus", "vorbis", "alac", "dts", "mp1"})
+        EXPECT_TRUE(mp4HoldsCodec(StreamKind::Audio, codec)) << codec;
+    for (auto codec : {"subrip", "ass", "ssa", "webvtt", "mov_text", "text", "dvd_subtitle"})
+        EXPECT_TRUE(mp4HoldsCodec(StreamKind::Subtitle, codec)) << codec; // as MP4 text, or DVD
     for (auto codec : {"vp8", "theora", "wmv2", "flv1", "msmpeg4v3", "rv10", "cinepak"})
         EXPECT_FALSE(mp4HoldsCodec(StreamKind::Video, codec)) << codec;
     for (auto codec : {"pcm_s16le", "flac", "truehd", "wmav2"})

@@ -202,6 +202,31 @@ TEST(LengthRule, AResultClearlyShorterThanItsSourceSaysSo) {
     }
 }
 
+TEST(Warnings, EvenOneIsNoted) {
+    MediaReport report;
+    report.timestampWarnings = 1;
+    report.damageWarnings = 1;
+    Mp4Contents result;
+    result.whole = true;
+    EXPECT_EQ(notesOf(report, result),
+              (std::vector<std::string>{"时间戳不递增 1 处，结果可能播放不正常",
+                                        "输入数据损坏 1 处，结果可能缺帧或花屏"}));
+}
+
+// Damage met while copying is no unrecognised file: the input was read and mapped.
+TEST(FailureReason, DamageAfterTheMappingIsNoUnknownFile) {
+    auto before = readMediaReport("x: Invalid data found when processing input\n");
+    ASSERT_TRUE(failureReason(before, false));
+    EXPECT_EQ(render(failureReason(before, false)->brief), "无法识别");
+    auto after =
+        readMediaReport("Input #0, mpegts, from 'x':\n"
+                        "  Stream #0:0: Video: h264, yuv420p, 160x120\n"
+                        "Stream mapping:\n"
+                        "  Stream #0:0 -> #0:0 (copy)\n"
+                        "Error while demuxing: Invalid data found when processing input\n");
+    EXPECT_FALSE(failureReason(after, false));
+}
+
 TEST(FailureReason, NamesTheTrackTheConverterChose) {
     // Two FLAC tracks; FFmpeg picked the second (more channels) and MP4 refused it.
     auto report = readMediaReport(

@@ -303,10 +303,14 @@ TEST_F(PlatformRequestTest, NeverFollowsARedirectFromHttpsToHttp) {
     EXPECT_EQ(secure.status, 200); // https to https is followed
     EXPECT_TRUE(secure.body.starts_with("GET\n/echo"));
 
-    auto downgraded = request(
-        trusting, {.url = servers.untrustedTls + "/redirect-to?url=" + servers.http + "/echo"});
-    EXPECT_NE(downgraded.status, 200);
-    EXPECT_EQ(downgraded.body.find("GET\n/echo"), std::string::npos) << downgraded.body;
+    // The scheme in any letter case is https.
+    auto shouted = "HTTPS" + servers.untrustedTls.substr(5);
+    for (const auto& start : {servers.untrustedTls, shouted}) {
+        auto downgraded =
+            request(trusting, {.url = start + "/redirect-to?url=" + servers.http + "/echo"});
+        EXPECT_NE(downgraded.status, 200) << start;
+        EXPECT_EQ(downgraded.body.find("GET\n/echo"), std::string::npos) << downgraded.body;
+    }
 
     // Plain http may still go to https.
     auto upgraded = request(

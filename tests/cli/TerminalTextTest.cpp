@@ -1,0 +1,82 @@
+// What the terminal and scripts read: names made printable, the live line, the summary's counts
+// and the JSON object's words.
+#include "TerminalText.h"
+
+#include "JsonResult.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+using namespace ziduravev;
+
+class TerminalTextTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void namesAreShownWithoutTheirControlCharacters_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("line break") << "a\nb.mkv"
+                                    << "a\\nb.mkv";
+        QTest::newRow("escape sequence") << "\x1b[2Jx.mkv"
+                                         << "\\x1b[2Jx.mkv";
+        QTest::newRow("C1 control") << QString("a") + QChar(0x9b) + "31m.mkv"
+                                    << "a\\x9b31m.mkv";
+        QTest::newRow("delete") << QString("a") + QChar(0x7f) << "a\\x7f";
+        QTest::newRow("a byte that is not UTF-8") << QString("clip") + QChar(0xdcff) + ".mkv"
+                                                  << "clip\\xff.mkv";
+        QTest::newRow("Chinese and emoji stay") << "视频 😀.mkv"
+                                                << "视频 😀.mkv";
+    }
+
+    void namesAreShownWithoutTheirControlCharacters() {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QCOMPARE(printableName(name), shown);
+    }
+
+    void theLiveLineNamesEachRunningFile() {
+        QCOMPARE(progressLine(2, 5, {{"a.mkv", 45, 0.8}, {"b\nc.mkv", -1, 0}}),
+                 "[2/5]  a.mkv 45% 0.8x  b\\nc.mkv ...");
+        QCOMPARE(progressLine(0, 1, {{QString(40, 'x') + ".mkv", 100, 512}}),
+                 "[0/1]  " + QString(31, 'x') + QChar(0x2026) + " 100% 512x");
+    }
+
+    void theSummaryCountsOnlyWhatHappened() {
+        RunCounts counts;
+        ConversionOutcome converted;
+        converted.succeeded = true;
+        auto withNotes = converted;
+        withNotes.notes << "未复制：音轨 #0:2";
+        counts.count(converted);
+        counts.count(withNotes);
+        counts.count(withNotes);
+        counts.count(ConversionOutcome::failed("x"));
+        counts.count(ConversionOutcome::stoppedOutcome());
+        ++counts.skipped;
+        QCOMPARE(summaryLine(counts),
+                 "共 6 个文件：转换完毕 1，有提示 2，失败 1，已停止 1，跳过 1");
+    }
+
+    void jsonSaysEachOutcomeInOneWord() {
+        auto word = [](const ConversionOutcome& outcome) {
+            return QJsonDocument::fromJson(jsonResult("/v/a.mkv", outcome))
+                .object()["outcome"]
+                .toString();
+        };
+        ConversionOutcome converted;
+        converted.succeeded = true;
+        auto withNotes = converted;
+        withNotes.notes << "x";
+        QCOMPARE(word(converted), "converted");
+        QCOMPARE(word(withNotes), "converted with notes");
+        QCOMPARE(word(ConversionOutcome::failed("x")), "failed");
+        QCOMPARE(word(ConversionOutcome::stoppedOutcome()), "stopped");
+        QCOMPARE(QJsonDocument::fromJson(jsonSkipped("/v/x", "y")).object()["outcome"].toString(),
+                 "skipped");
+    }
+};
+
+QTEST_GUILESS_MAIN(TerminalTextTest)
+#include "TerminalTextTest.moc"
