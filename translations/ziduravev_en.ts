@@ -407,6 +407,10 @@ or put ffmpeg into %2.</translation>
         <source>赞助作者</source>
         <translation>Sponsor</translation>
     </message>
+    <message>
+        <source>sponsor-card.png</source>
+        <translation>sponsor-card-en.png</translation>
+    </message>
 </context>
 <context>
     <name>ziduravev::TerminalText</name>

@@ -11,6 +11,8 @@ class SponsorWindow final : public QDialog {
 
 public:
     explicit SponsorWindow(QWidget* owner);
+    // The card's picture in the program's resources, in the user's language.
+    static QString cardPath();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

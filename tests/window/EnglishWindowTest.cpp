@@ -4,6 +4,7 @@
 #include "FileListModel.h"
 #include "GuiTestSupport.h"
 #include "MainWindow.h"
+#include "SponsorWindow.h"
 #include "TestSupport.h"
 #include "TranslatedMessage.h"
 #include "Translation.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -87,6 +89,22 @@ private Q_SLOTS:
 
     // Every short reason a failed row can show fits the progress column whole, in English and in
     // Chinese; the tooltip and the terminal have the whole reason.
+    // The card speaks the user's language, and draws nothing outside its rounded frame (the
+    // waves used to run past it on the right).
+    void theSponsorCardIsEnglishAndKeepsInsideItsFrame() {
+        QCOMPARE(SponsorWindow::cardPath(), QStringLiteral(":/sponsor-card-en.png"));
+        QCoreApplication::removeTranslator(&english_);
+        QCOMPARE(SponsorWindow::cardPath(), QStringLiteral(":/sponsor-card.png"));
+        QCoreApplication::installTranslator(&english_);
+        for (const auto* path : {":/sponsor-card.png", ":/sponsor-card-en.png"}) {
+            QImage card(QString::fromLatin1(path));
+            QCOMPARE(card.size(), QSize(458, 495));
+            for (int y : {300, 320, 334, 350}) // the waves' height, outside the frame's right
+                QCOMPARE(card.pixelColor(452, y).alpha(), 0);
+            QVERIFY(card.pixelColor(229, 320).alpha() > 0);
+        }
+    }
+
     void everyFailureFitsTheColumnInBothLanguages() {
         auto reasons = [] {
             QStringList all{failure::converterMissing(),
