@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 
 namespace ziduravev {
@@ -100,8 +101,12 @@ bool naturalLess(std::string_view a, std::string_view b) {
     return a < b; // equal but for case or zeros: any fixed order
 }
 
-std::vector<std::string> videosInFolder(std::string_view folder) {
+void walkVideosInFolder(std::string_view folder,
+                        const std::function<void(std::vector<std::string>)>& found,
+                        const std::function<bool()>& stopped) {
     namespace fs = std::filesystem;
+    if (stopped())
+        return;
     std::vector<std::string> names; // the folder's own videos
     std::vector<std::string> files;
     std::vector<std::string> folders;
@@ -126,11 +131,22 @@ std::vector<std::string> videosInFolder(std::string_view folder) {
     auto byName = [](const std::string& a, const std::string& b) { return naturalLess(a, b); };
     std::sort(files.begin(), files.end(), byName);
     std::sort(folders.begin(), folders.end(), byName);
-    for (const auto& sub : folders) {
-        auto inside = videosInFolder(sub);
-        files.insert(files.end(), inside.begin(), inside.end());
-    }
-    return files;
+    if (!files.empty())
+        found(std::move(files));
+    for (const auto& sub : folders)
+        walkVideosInFolder(sub, found, stopped);
+}
+
+std::vector<std::string> videosInFolder(std::string_view folder) {
+    std::vector<std::string> all;
+    walkVideosInFolder(
+        folder,
+        [&all](std::vector<std::string> files) {
+            all.insert(all.end(), std::make_move_iterator(files.begin()),
+                       std::make_move_iterator(files.end()));
+        },
+        [] { return false; });
+    return all;
 }
 
 } // namespace ziduravev

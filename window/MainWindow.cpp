@@ -6,7 +6,7 @@
 #include "ConverterLocation.h"
 #include "FileDropTarget.h"
 #include "FileListModel.h"
-#include "FolderExpansion.h"
+#include "FolderWalk.h"
 #include "ListMenu.h"
 #include "ProgramIcon.h"
 #include "ProgressDelegate.h"
@@ -16,6 +16,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -23,6 +24,7 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QTableView>
+#include <algorithm>
 
 namespace ziduravev {
 namespace {
@@ -259,10 +261,22 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::addDroppedFiles(const QStringList& paths) {
-    auto lastRow = fileList_->appendFiles(withFoldersExpanded(paths));
     if (paths.isEmpty())
         return;
     hint_->hide();
+    if (std::none_of(paths.begin(), paths.end(),
+                     [](const QString& path) { return QFileInfo(path).isDir(); })) {
+        appendRows(paths);
+        return;
+    }
+    // A folder may hold a whole disk: its videos arrive as they are found.
+    auto* walk = new FolderWalk(paths, this);
+    connect(walk, &FolderWalk::found, this, &MainWindow::appendRows);
+    connect(walk, &FolderWalk::finished, walk, &QObject::deleteLater);
+}
+
+void MainWindow::appendRows(const QStringList& files) {
+    auto lastRow = fileList_->appendFiles(files);
     // The view lays out new rows later; it must know them before it can scroll to one.
     list_->doItemsLayout();
     list_->scrollTo(fileList_->index(lastRow.value_or(0), 0));

@@ -63,6 +63,7 @@ private:
     void mainWindowCreated();
     void connectBatch();
     void reportBatchToTheDesktop();
+    void appendRows(const QStringList& files);
     void buildListMenu();
     // A checkable menu entry whose state is kept in the settings under `key`.
     QAction* rememberedSetting(const QString& text, const QString& name, const QString& key);

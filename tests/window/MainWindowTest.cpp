@@ -192,11 +192,34 @@ private Q_SLOTS:
         }
         QVERIFY(dropOn(list()->viewport(),
                        filesData({media.filePath("片库.2024"), media.filePath("loose.txt")})));
-        QCOMPARE(
+        QTRY_COMPARE(
             column(FileListModel::Path),
             (QStringList{media.filePath("片库.2024/b9.avi"), media.filePath("片库.2024/b10.mkv"),
                          media.filePath("片库.2024/sub/c.mp4"), media.filePath("loose.txt")}));
         QCOMPARE(column(FileListModel::Number), (QStringList{"1", "2", "3", "4"}));
+    }
+
+    // A folder is walked off the window's thread: the drop returns at once and the rows come
+    // as they are found; closing the window mid-walk stops the walk.
+    void aLargeFolderNeverHoldsUpTheWindow() {
+        QTemporaryDir media;
+        constexpr int kFolders = 40;
+        constexpr int kFilesEach = 50;
+        for (int folder = 0; folder < kFolders; ++folder) {
+            auto path = media.filePath(QStringLiteral("d%1").arg(folder));
+            QVERIFY(QDir().mkpath(path));
+            for (int file = 0; file < kFilesEach; ++file)
+                QVERIFY(
+                    QFile(path + QStringLiteral("/f%1.mkv").arg(file)).open(QIODevice::WriteOnly));
+        }
+        QVERIFY(dropOn(list()->viewport(), filesData({media.path()})));
+        QCOMPARE(list()->model()->rowCount(), 0); // the drop did not wait for the walk
+        QVERIFY(window_->findChild<QLabel*>(QStringLiteral("标签_提示"))->isHidden());
+        QTRY_COMPARE(list()->model()->rowCount(), kFolders * kFilesEach);
+
+        QVERIFY(dropOn(list()->viewport(), filesData({media.path()})));
+        window_.reset(); // mid-walk: the walk stops, and nothing it found lands anywhere
+        QTest::qWait(50);
     }
 
     void converterPathPrefersTheDeployFolder() {
