@@ -121,9 +121,8 @@ void ConverterProcess::start() {
 void ConverterProcess::run(Phase phase, const std::vector<std::string>& arguments,
                            const std::string& nativeText) {
     phase_ = phase;
-    // The paths as the converter prints them: never read as its own words.
-    std::vector<KnownName> names{{QDir::toNativeSeparators(sourcePath_).toStdString(), "<source>"},
-                                 {sourcePath_.toStdString(), "<source>"}};
+    // The paths as the converter got them, and prints them: never read as its own words.
+    std::vector<KnownName> names{{QDir::toNativeSeparators(sourcePath_).toStdString(), "<source>"}};
     if (temporary_ && temporary_->isReserved())
         names.push_back({QDir::toNativeSeparators(temporary_->path()).toStdString(), "<result>"});
     report_ = MediaReportReader(std::move(names));

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <optional>
 
 namespace ziduravev {
 namespace {
@@ -17,15 +18,16 @@ Message fileName(const QString& path) {
 // Qt 6.4 cannot make the trash folder when the user's data folder does not exist yet, and then
 // "moves to the trash" into a folder named "files" under the working directory: make the data
 // folder first, and take a file that went anywhere but into a trash back where it was.
-bool moveToTrash(const QString& path) {
+// Where the file now is, or nothing when it stayed.
+std::optional<QString> moveToTrash(const QString& path) {
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     QString inTrash;
     if (!QFile::moveToTrash(path, &inTrash))
-        return false;
+        return std::nullopt;
     if (QFileInfo(inTrash).isAbsolute() && QFileInfo(inTrash).dir().dirName() == u"files")
-        return true;
+        return inTrash;
     QFile::rename(inTrash, path);
-    return false;
+    return std::nullopt;
 }
 
 } // namespace
@@ -52,6 +54,7 @@ Placement placeResult(TemporaryOutput& result, const QString& source, const QStr
     QFile(result.path()).setPermissions(QFile(source).permissions() | QFileDevice::WriteOwner);
 
     QFileInfo existing(target);
+    std::optional<QString> trashed; // where the file that was at the target went
     if (existing.isDir() && !existing.isSymLink()) {
         placement.reason = failure::cannotReplaceTarget(); // a folder is never ours to move
         return placement;
@@ -71,7 +74,9 @@ Placement placeResult(TemporaryOutput& result, const QString& source, const QStr
             // file system write the whole copy out at once.
             placement.placed = true;
             return placement;
-        } else if (moveToTrash(target)) {
+        }
+        trashed = moveToTrash(target);
+        if (trashed) {
             placement.note = message(
                 ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "原有的 %1 已移到回收站"),
                 {fileName(target)});
@@ -84,6 +89,9 @@ Placement placeResult(TemporaryOutput& result, const QString& source, const QStr
     }
     placement.placed = result.commitTo(placement.target);
     if (!placement.placed) {
+        // Nothing took its place: what was there goes back where it was.
+        if (trashed)
+            QFile::rename(*trashed, target);
         placement.note.reset();
         placement.reason = failure::cannotReplaceTarget();
     }

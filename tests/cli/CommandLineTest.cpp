@@ -40,6 +40,17 @@ Run runZiduravev(const QString& program, const QStringList& arguments) {
     return run;
 }
 
+#ifndef _WIN32
+// The process ids the fake converter recorded, one a start.
+QList<pid_t> recordedConverters(const QString& record) {
+    QList<pid_t> converters;
+    for (const auto& line : QString::fromUtf8(fileBytes(record)).split('\n'))
+        if (line.startsWith("pid "))
+            converters << static_cast<pid_t>(line.mid(4).toInt());
+    return converters;
+}
+#endif
+
 // The program beside a deployed fake converter.
 QString deployWithFake(const QTemporaryDir& programDirectory) {
     auto program = programDirectory.filePath("ziduravev");
@@ -503,14 +514,9 @@ private Q_SLOTS:
         QTRY_COMPARE(convertersWriting(folder.path()), 2);
         killed.kill();
         QVERIFY(killed.waitForFinished(10000));
-        auto converter = QString::fromUtf8(fileBytes(records.filePath("converters")))
-                             .split('\n')
-                             .filter(QRegularExpression("^pid "))
-                             .last()
-                             .mid(4)
-                             .toInt();
+        auto converter = recordedConverters(records.filePath("converters")).last();
         QVERIFY(converter > 0);
-        ::kill(converter, SIGKILL); // orphaned: nobody else ends it
+        ::kill(converter, SIGKILL); // where it outlived the program, it ends here
         QCOMPARE(filesIn(folder.path()).filter(".ziduravev-").size(), 2);
 
         environment.insert("ZIDURAVEV_FAKE", "succeed");
@@ -675,14 +681,10 @@ private Q_SLOTS:
                  QString::number(128 + SIGPIPE));
         QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()).count('\n'), 1);
         QCOMPARE(filesIn(folder.path()).filter(".ziduravev-"), QStringList{});
-        const auto converters = QString::fromUtf8(fileBytes(records.filePath("converters")))
-                                    .split('\n')
-                                    .filter(QRegularExpression("^pid "));
+        const auto converters = recordedConverters(records.filePath("converters"));
         QVERIFY(converters.size() < files.size()); // the run ended early
-        for (const auto& line : converters) {
-            auto pid = static_cast<pid_t>(line.mid(4).toInt());
-            QTRY_VERIFY_WITH_TIMEOUT(::kill(pid, 0) != 0, 10000);
-        }
+        for (auto converter : converters)
+            QTRY_VERIFY_WITH_TIMEOUT(::kill(converter, 0) != 0, 10000);
     }
 
     // SIGKILL cannot be caught: the converters must end with the program all the same.
@@ -699,11 +701,7 @@ private Q_SLOTS:
         process.setProcessEnvironment(environment);
         process.start(program, {folder.filePath("a.avi"), folder.filePath("b.avi")});
         QTRY_COMPARE(convertersWriting(folder.path()), 2);
-        QList<pid_t> converters;
-        for (const auto& line : QString::fromUtf8(fileBytes(folder.filePath("record.txt")))
-                                    .split('\n', Qt::SkipEmptyParts))
-            if (line.startsWith("pid "))
-                converters << line.mid(4).toInt();
+        const auto converters = recordedConverters(folder.filePath("record.txt"));
         QCOMPARE(converters.size(), 2);
         ::kill(static_cast<pid_t>(process.processId()), SIGKILL);
         QVERIFY(process.waitForFinished(10000));

@@ -5,9 +5,9 @@
 #include "MainWindow.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QApplication>
 #include <QDir>
 #include <QPushButton>
 #include <QTableView>

@@ -111,8 +111,7 @@ private Q_SLOTS:
 
         QCOMPARE(cell(list, 0, FileListModel::Progress), QStringLiteral("转换完毕"));
         QCOMPARE(cell(list, 1, FileListModel::Progress), QStringLiteral("转换完毕（有提示）"));
-        QCOMPARE(cell(list, 2, FileListModel::Progress),
-                 QStringLiteral("转换失败：编码不支持"));
+        QCOMPARE(cell(list, 2, FileListModel::Progress), QStringLiteral("转换失败：编码不支持"));
         QCOMPARE(decodedVideoMd5(media_.filePath("假期.mp4")), decodedVideoMd5(clips[0]));
         QCOMPARE(decodedVideoMd5(media_.filePath("birthday.mp4")), decodedVideoMd5(clips[1]));
         QVERIFY(!QFile::exists(media_.filePath("录音 pcm.mp4")));
