@@ -3,6 +3,7 @@
 #include "ConversionBatch.h"
 #include "FolderExpansion.h"
 #include "JsonResult.h"
+#include "NativePath.h"
 #include "PathRules.h"
 #include "TerminalText.h"
 
@@ -98,7 +99,7 @@ void CommandLineConversion::start() {
     // Absolute paths: a relative name could otherwise read as an option to the converter.
     std::vector<BatchJob> jobs;
     for (int index = 0; index < files_.size(); ++index) {
-        auto absolute = QDir::toNativeSeparators(QFileInfo(files_[index]).absoluteFilePath());
+        auto absolute = absoluteNativePath(files_[index]);
         if (extensionOf(absolute.toStdString()).empty()) {
             reportSkipped(files_[index], tr("没有扩展名"));
             continue;
@@ -138,9 +139,7 @@ void CommandLineConversion::start() {
 void CommandLineConversion::reportSkipped(const QString& file, const QString& reason) {
     ++counts_.skipped;
     if (json_)
-        report(QString::fromUtf8(jsonSkipped(
-                   QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()), reason)),
-               out_);
+        report(QString::fromUtf8(jsonSkipped(absoluteNativePath(file), reason)), out_);
     else
         report(tr("跳过：%1  %2").arg(reason, printableName(file)), out_);
 }
@@ -148,9 +147,7 @@ void CommandLineConversion::reportSkipped(const QString& file, const QString& re
 void CommandLineConversion::reportOutcome(const QString& source, const ConversionOutcome& outcome) {
     counts_.count(outcome);
     if (json_) {
-        report(QString::fromUtf8(jsonResult(
-                   QDir::toNativeSeparators(QFileInfo(source).absoluteFilePath()), outcome)),
-               out_);
+        report(QString::fromUtf8(jsonResult(absoluteNativePath(source), outcome)), out_);
         return;
     }
     auto indented = [](const QString& lines) {

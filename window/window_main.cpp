@@ -1,5 +1,6 @@
 // The window program: `ziduravev-window [--window FILE...]`, started by `ziduravev`.
 #include "MainWindow.h"
+#include "NativePath.h"
 #include "PlatformRequest.h"
 #include "ProgramArguments.h"
 #include "ProgramIcon.h"
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     if (!rest.isEmpty() && rest.first() == QStringLiteral("--window"))
         rest.removeFirst();
     for (const auto& file : rest)
-        files.append(QFileInfo(file).absoluteFilePath());
+        files.append(ziduravev::absoluteNativePath(file));
     auto name = ziduravev::SingleWindow::defaultName();
     if (ziduravev::SingleWindow::handOver(name, files))
         return 0; // the window that runs lists them, or just comes to the front

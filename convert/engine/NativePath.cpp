@@ -1,5 +1,7 @@
 #include "NativePath.h"
 
+#include <QDir>
+
 namespace ziduravev {
 namespace {
 
@@ -80,6 +82,12 @@ bool isCarriedExactly(const QString& path) {
         }
     }
     return true;
+}
+
+QString absoluteNativePath(const QString& path) {
+    auto absolute =
+        QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path;
+    return QDir::toNativeSeparators(QDir::cleanPath(absolute));
 }
 
 } // namespace ziduravev

@@ -15,5 +15,8 @@ QString pathFromNative(QByteArrayView bytes);
 QByteArray nativeFromPath(const QString& path);
 // Whether Qt's own calls reach exactly this file: the name holds no carried byte.
 bool isCarriedExactly(const QString& path);
+// The path made absolute and clean by text alone, in the platform's separators: QFileInfo would
+// take a relative name through the file system's encoding and lose a carried byte.
+QString absoluteNativePath(const QString& path);
 
 } // namespace ziduravev

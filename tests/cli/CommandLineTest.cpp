@@ -613,12 +613,22 @@ private Q_SLOTS:
     // and only when it is named.
     void aNameThatIsNotUtf8IsNeverAnotherFile_data() {
         QTest::addColumn<bool>("folderNamed");
-        QTest::newRow("the file") << false;
-        QTest::newRow("its folder") << true;
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("shownFolder"); // the folder as the result line names it
+        QTest::newRow("the file") << false << "\"$0\" \"$1\"/clip$'\\xff'.mkv"
+                                  << "";
+        QTest::newRow("its folder") << true << "\"$0\" \"$1\""
+                                    << "";
+        // Made absolute from the working folder: by text, never through the file system's
+        // encoding, which would read the look-alike's name.
+        QTest::newRow("its folder, relative") << true << "cd \"$1\" && \"$0\" ."
+                                              << ".";
     }
 
     void aNameThatIsNotUtf8IsNeverAnotherFile() {
         QFETCH(bool, folderNamed);
+        QFETCH(QString, script);
+        QFETCH(QString, shownFolder);
         if (realFfmpegPath().isEmpty())
             QSKIP("FFmpeg is not installed");
         QTemporaryDir folder;
@@ -631,14 +641,14 @@ private Q_SLOTS:
 
         QProcess process;
         // Through a shell: a Qt argument list could not hold the byte.
-        QString script = folderNamed ? QStringLiteral("\"$0\" \"$1\"")
-                                     : QStringLiteral("\"$0\" \"$1\"/clip$'\\xff'.mkv");
         process.start("bash", QStringList{"-c", script, program_, folder.path()});
         QVERIFY(process.waitForFinished(60000));
         auto out = QString::fromUtf8(process.readAllStandardOutput());
         QCOMPARE(process.exitCode(), 1);
+        if (shownFolder.isEmpty())
+            shownFolder = folder.path();
         QVERIFY2(
-            out.contains("转换失败：文件名不是有效的 UTF-8  " + folder.filePath("clip\\xff.mkv")),
+            out.contains("转换失败：文件名不是有效的 UTF-8  " + shownFolder + "/clip\\xff.mkv"),
             qPrintable(out));
         QCOMPARE(out.count("转换完毕  "), folderNamed ? 1 : 0);
 
