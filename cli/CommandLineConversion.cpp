@@ -5,25 +5,18 @@
 #include "JsonResult.h"
 #include "NativePath.h"
 #include "PathRules.h"
+#include "StreamText.h"
 #include "TerminalText.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#else
-#include <unistd.h>
-#endif
 
 namespace ziduravev {
 
 CommandLineConversion::CommandLineConversion(QString converterPath, std::FILE* out, std::FILE* err,
                                              QObject* parent)
     : QObject(parent), converterPath_(std::move(converterPath)), out_(out), err_(err),
-      progressOnTerminal_(isatty(fileno(out)) != 0) {}
+      progressOnTerminal_(isTerminal(out)) {}
 
 CommandLineConversion::~CommandLineConversion() = default;
 
@@ -187,9 +180,7 @@ void CommandLineConversion::report(const QString& line, std::FILE* stream) {
 }
 
 void CommandLineConversion::write(const QString& text, std::FILE* stream) {
-    auto bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-    std::fflush(stream);
+    writeText(stream, text);
 }
 
 void CommandLineConversion::showProgress() {
@@ -209,7 +200,7 @@ void CommandLineConversion::showProgress() {
 void CommandLineConversion::clearProgress() {
     if (!progressShown_)
         return;
-    std::fputs("\r\x1b[K", out_);
+    write(QStringLiteral("\r\x1b[K"), out_);
     progressShown_ = false;
 }
 

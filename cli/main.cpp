@@ -3,6 +3,7 @@
 #include "CommandLineConversion.h"
 #include "ConverterLocation.h"
 #include "ProgramArguments.h"
+#include "StreamText.h"
 #include "TerminationSignals.h"
 #include "Translation.h"
 
@@ -38,7 +39,7 @@ int convertWithoutWindow(QCoreApplication& application, const QStringList& argum
 
 // The window program takes this process's place (POSIX), so signals and the exit status are
 // the window's own; on Windows it starts on its own and this console program ends.
-int openWindow(char** argv) {
+int openWindow([[maybe_unused]] char** argv) {
     auto window = QDir(QCoreApplication::applicationDirPath())
                       .filePath(QStringLiteral(ZIDURAVEV_WINDOW_PROGRAM));
 #ifdef _WIN32
@@ -49,8 +50,9 @@ int openWindow(char** argv) {
     argv[0] = path.data();
     ::execv(path.constData(), argv);
 #endif
-    std::fprintf(stderr, "ziduravev: 无法打开窗口 cannot start the window program %s\n",
-                 window.toLocal8Bit().constData());
+    ziduravev::writeText(
+        stderr, QStringLiteral("ziduravev: 无法打开窗口 cannot start the window program %1\n")
+                    .arg(QDir::toNativeSeparators(window)));
     return ziduravev::CommandLineConversion::BadUsage;
 }
 

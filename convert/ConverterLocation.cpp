@@ -55,8 +55,11 @@ bool is64BitSystem() {
 std::string deployedConverterPath(std::string_view programDirectory, bool is64Bit,
                                   PathStyle style) {
     auto separator = separatorOf(style);
-    return concatTexts({programDirectory, separator, "deploy", separator, is64Bit ? "64" : "32",
-                        separator, executableName(style)});
+    // Qt names the program's folder with "/" on every system; the user reads Windows' "\".
+    auto directory = style == PathStyle::Windows ? replaceText(programDirectory, "/", "\\")
+                                                 : std::string(programDirectory);
+    return concatTexts({directory, separator, "deploy", separator, is64Bit ? "64" : "32", separator,
+                        executableName(style)});
 }
 
 std::string findOnSearchPath(std::string_view name, std::string_view searchPath, PathStyle style) {

@@ -5,6 +5,7 @@
 #include "ProgramArguments.h"
 #include "ProgramIcon.h"
 #include "SingleWindow.h"
+#include "StreamText.h"
 #include "TerminationSignals.h"
 #include "Translation.h"
 
@@ -14,7 +15,7 @@
 
 int main(int argc, char** argv) {
     if (!ziduravev::displayAvailable(ziduravev::argumentsOf(argc, argv))) {
-        std::fputs(ziduravev::noDisplayMessage().toLocal8Bit().constData(), stderr);
+        ziduravev::writeText(stderr, ziduravev::noDisplayMessage());
         return 2;
     }
     ziduravev::initialiseHttp();          // before any thread makes a request

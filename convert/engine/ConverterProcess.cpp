@@ -8,6 +8,7 @@
 #include "OutputInterpreter.h"
 #include "PathRules.h"
 #include "PrivateFolders.h"
+#include "ProgramBoundProcess.h"
 #include "ResultPlacement.h"
 #include "SafeOutput.h"
 #include "TrackAccounting.h"
@@ -18,12 +19,6 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <QTimer>
-
-#ifdef Q_OS_LINUX
-#include <csignal>
-#include <sys/prctl.h>
-#include <unistd.h>
-#endif
 
 namespace ziduravev {
 namespace {
@@ -48,15 +43,9 @@ ConverterProcess::ConverterProcess(QString converterPath, QString sourcePath, QS
       target_(std::move(wantedTarget)), options_(options) {
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.setStandardInputFile(QProcess::nullDevice());
-#ifdef Q_OS_LINUX
-    // A converter never outlives the program, not even one killed with SIGKILL: it would go on
-    // writing into a private folder that a later run then takes for abandoned.
-    process_.setChildProcessModifier([parent = ::getpid()] {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) // the program died before the line above
-            ::_exit(127);
-    });
-#endif
+    // A converter never outlives the program, not even a killed one: it would go on writing
+    // into a private folder that a later run then takes for abandoned.
+    bindToProgram(process_);
     connect(&process_, &QProcess::readyRead, this, &ConverterProcess::readOutput);
     connect(&process_, &QProcess::finished, this,
             [this](int exitCode, QProcess::ExitStatus status) {

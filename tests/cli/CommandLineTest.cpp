@@ -40,23 +40,14 @@ Run runZiduravev(const QString& program, const QStringList& arguments) {
     return run;
 }
 
-#ifndef _WIN32
-// The process ids the fake converter recorded, one a start.
-QList<pid_t> recordedConverters(const QString& record) {
-    QList<pid_t> converters;
-    for (const auto& line : QString::fromUtf8(fileBytes(record)).split('\n'))
-        if (line.startsWith("pid "))
-            converters << static_cast<pid_t>(line.mid(4).toInt());
-    return converters;
-}
-#endif
-
 // The program beside a deployed fake converter.
 QString deployWithFake(const QTemporaryDir& programDirectory) {
-    auto program = programDirectory.filePath("ziduravev");
+    auto program = programDirectory.filePath(QFileInfo(ZIDURAVEV_PROGRAM).fileName());
     QFile::copy(QStringLiteral(ZIDURAVEV_PROGRAM), program);
     QDir().mkpath(programDirectory.filePath("deploy/64"));
-    QFile::copy(fakeConverterPath(), programDirectory.filePath("deploy/64/ffmpeg"));
+    QFile::copy(fakeConverterPath(),
+                programDirectory.filePath("deploy/64/") +
+                    QFileInfo(fakeConverterPath()).fileName().replace("fake_converter", "ffmpeg"));
     return program;
 }
 
@@ -694,10 +685,12 @@ private Q_SLOTS:
         const auto converters = recordedConverters(records.filePath("converters"));
         QVERIFY(converters.size() < files.size()); // the run ended early
         for (auto converter : converters)
-            QTRY_VERIFY_WITH_TIMEOUT(::kill(converter, 0) != 0, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(processEnded(converter), 10000);
     }
 
-    // SIGKILL cannot be caught: the converters must end with the program all the same.
+#endif
+
+    // A kill cannot be caught: the converters must end with the program all the same.
     void convertersDieWithAKilledProgram() {
         QTemporaryDir programDirectory;
         auto program = deployWithFake(programDirectory);
@@ -713,12 +706,11 @@ private Q_SLOTS:
         QTRY_COMPARE(convertersWriting(folder.path()), 2);
         const auto converters = recordedConverters(folder.filePath("record.txt"));
         QCOMPARE(converters.size(), 2);
-        ::kill(static_cast<pid_t>(process.processId()), SIGKILL);
+        process.kill(); // SIGKILL; TerminateProcess on Windows
         QVERIFY(process.waitForFinished(10000));
         for (auto converter : converters)
-            QTRY_VERIFY_WITH_TIMEOUT(::kill(converter, 0) != 0, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(processEnded(converter), 10000);
     }
-#endif
 };
 
 QTEST_GUILESS_MAIN(CommandLineTest)

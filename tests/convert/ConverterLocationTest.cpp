@@ -13,6 +13,9 @@ TEST(DeployedConverterPath, FollowsTheSystemsWordSizeAndStyle) {
               "D:\\tools\\conv\\deploy\\64\\ffmpeg.exe");
     EXPECT_EQ(deployedConverterPath("D:\\tools\\conv", false, PathStyle::Windows),
               "D:\\tools\\conv\\deploy\\32\\ffmpeg.exe");
+    // The folder as Qt names it on Windows, with "/": one kind of separator in the result.
+    EXPECT_EQ(deployedConverterPath("C:/Program Files/ziduravev", true, PathStyle::Windows),
+              "C:\\Program Files\\ziduravev\\deploy\\64\\ffmpeg.exe");
     EXPECT_EQ(deployedConverterPath("/opt/z", true, PathStyle::Posix), "/opt/z/deploy/64/ffmpeg");
 }
 

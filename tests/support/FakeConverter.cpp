@@ -26,7 +26,10 @@
 #include <string>
 #include <thread>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#else
 #include <csignal>
 #include <unistd.h>
 #endif
@@ -92,11 +95,7 @@ void record(int argc, char** argv) {
     if (!file)
         return;
     std::ofstream out(file, std::ios::app);
-#ifdef _WIN32
-    out << "pid 0\n";
-#else
     out << "pid " << ::getpid() << "\n";
-#endif
     for (int i = 1; i < argc; ++i)
         out << "arg " << argv[i] << "\n";
     out.flush();

@@ -7,7 +7,10 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <csignal>
 #include <unistd.h>
 #endif
 
@@ -180,6 +183,27 @@ QStringList filesIn(const QString& folder) {
     auto names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     names.sort();
     return names;
+}
+
+bool processEnded(qint64 processId) {
+#ifdef _WIN32
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(processId));
+    if (process == nullptr)
+        return true;
+    bool ended = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    ::CloseHandle(process);
+    return ended;
+#else
+    return ::kill(static_cast<pid_t>(processId), 0) != 0;
+#endif
+}
+
+QList<qint64> recordedConverters(const QString& record) {
+    QList<qint64> converters;
+    for (const auto& line : QString::fromUtf8(fileBytes(record)).split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("pid ")))
+            converters << line.mid(4).toLongLong();
+    return converters;
 }
 
 int convertersWriting(const QString& folder) {

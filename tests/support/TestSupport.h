@@ -49,6 +49,11 @@ QStringList filesIn(const QString& folder);
 // Whether the desktop's trash (the user's, or the one at the top of the folder's disk) holds a
 // file of that name from `folder` with those bytes.
 bool trashHolds(const QString& folder, const QString& fileName, const QByteArray& bytes);
+// Whether the process with that id has ended (or never was).
+bool processEnded(qint64 processId);
+// The process ids the fake converter wrote into its record, in order.
+QList<qint64> recordedConverters(const QString& record);
+
 // How many converters have begun their file inside a private folder of `folder`.
 int convertersWriting(const QString& folder);
 
