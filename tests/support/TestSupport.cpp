@@ -219,7 +219,8 @@ int convertersWriting(const QString& folder) {
 
 namespace ziduravev::test {
 
-bool trashHolds(const QString& folder, const QString& fileName, const QByteArray& bytes) {
+bool trashHolds([[maybe_unused]] const QString& folder, const QString& fileName,
+                const QByteArray& bytes) {
     QStringList trashes{QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                         QStringLiteral("/Trash")};
 #ifndef _WIN32
