@@ -81,7 +81,9 @@ Placement placeResult(TemporaryOutput& result, const QString& source, const QStr
                 ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "原有的 %1 已移到回收站"),
                 {fileName(target)});
         } else {
-            placement.target = firstFreeTarget(target, [](const QString&) { return false; });
+            // The existing file is what must stay: its own name is never free.
+            placement.target = firstFreeTarget(
+                target, [](const QString& candidate) { return QFileInfo::exists(candidate); });
             placement.note = message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
                                                               "原有的 %1 保留未动，结果另存为 %2"),
                                      {fileName(target), fileName(placement.target)});

@@ -38,6 +38,8 @@ private Q_SLOTS:
     void succeedsOnExitZeroWithOutput() {
         QFETCH(QByteArray, mode);
         qputenv("ZIDURAVEV_FAKE", mode);
+        if (!systemHasTrash())
+            QSKIP("no trash here: theOldFileStaysWhereNoTrashTakesIt covers it");
         auto old = QByteArray("old target ") + mode;
         QVERIFY(writeFile(target(), old));
         auto outcome = convertOnce(fakeConverterPath(), source(), target());
@@ -156,6 +158,31 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(written).fileName(), "clip.mp4");
         QCOMPARE(QFileInfo(QFileInfo(written).absolutePath()).absolutePath(), folder_.path());
         QVERIFY(!QFileInfo::exists(QFileInfo(written).absolutePath()));
+    }
+
+    // Where no trash takes the file at the target (none on the system, or it cannot be
+    // made), that file stays as it was and the result takes the next free name.
+    void theOldFileStaysWhereNoTrashTakesIt() {
+        QTemporaryDir scratch;
+        QVERIFY(writeFile(scratch.filePath("blocked"), "a file where the data folder would be"));
+        qputenv("XDG_DATA_HOME", scratch.filePath("blocked/data").toUtf8());
+        auto home = QDir::currentPath();
+        QDir::setCurrent(scratch.path()); // where a refused trash leaves its folders
+        if (systemHasTrash()) {
+            QDir::setCurrent(home);
+            qunsetenv("XDG_DATA_HOME");
+            QSKIP("this system's trash cannot be turned away");
+        }
+        qputenv("ZIDURAVEV_FAKE", "succeed");
+        QVERIFY(writeFile(target(), "the user's own clip.mp4"));
+        auto outcome = convertOnce(fakeConverterPath(), source(), target());
+        QDir::setCurrent(home);
+        qunsetenv("XDG_DATA_HOME");
+        QVERIFY(outcome && outcome->succeeded);
+        QCOMPARE(fileBytes(target()), QByteArray("the user's own clip.mp4"));
+        QCOMPARE(outcome->writtenPath, folder_.filePath("clip (1).mp4"));
+        QCOMPARE(fileBytes(outcome->writtenPath).mid(4, 4), QByteArray("ftyp"));
+        QCOMPARE(outcome->notes, QStringList{"原有的 clip.mp4 保留未动，结果另存为 clip (1).mp4"});
     }
 
     void sourceThatIsItsOwnTargetGetsANumberedName() {
