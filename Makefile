@@ -4,7 +4,7 @@ ARGS ?=
 CMAKE_FLAGS ?=
 
 .PHONY: all deps configure build run test clean install package check-package translations \
-        check-windows \
+        check-windows windows-package \
         check-asan check-tsan fuzz
 
 all: build
@@ -52,6 +52,10 @@ check-package:
 
 check-windows:
 	scripts/check-windows
+
+# The zip and the installer in build-windows, from the programs check-windows built.
+windows-package:
+	scripts/windows-package
 
 # The same suites under AddressSanitizer with UndefinedBehaviorSanitizer, and ThreadSanitizer.
 check-asan: deps
