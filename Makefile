@@ -4,7 +4,7 @@ ARGS ?=
 CMAKE_FLAGS ?=
 
 .PHONY: all deps configure build run test clean install package check-package translations \
-        check-windows windows-package \
+        check-windows windows-package check-windows-package \
         check-asan check-tsan fuzz
 
 all: build
@@ -53,9 +53,13 @@ check-package:
 check-windows:
 	scripts/check-windows
 
-# The zip and the installer in build-windows, from the programs check-windows built.
+# The zip and the installer in build-windows, from the programs check-windows built;
+# check-windows-package installs, runs and uninstalls them under Wine.
 windows-package:
 	scripts/windows-package
+
+check-windows-package: windows-package
+	scripts/check-windows-package
 
 # The same suites under AddressSanitizer with UndefinedBehaviorSanitizer, and ThreadSanitizer.
 check-asan: deps
