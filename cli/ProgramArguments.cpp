@@ -6,7 +6,16 @@
 
 #include "NativePath.h"
 
+#include <QCoreApplication>
 #include <QSet>
+
+#ifdef _WIN32
+#include <memory>
+#include <windows.h>
+#endif
+#ifdef _WIN32
+#include <shellapi.h> // after windows.h, which it needs
+#endif
 
 namespace ziduravev {
 namespace {
@@ -32,16 +41,33 @@ QString optionName(const QString& argument) {
 
 } // namespace
 
+#ifdef _WIN32
+
+// argv holds the arguments in the ANSI code page, where a name outside it becomes "?": the
+// wide command line holds them whole. Once an application exists, Qt has taken its own options
+// out of that list as it did out of argv.
+QStringList argumentsOf(int, char**) {
+    if (QCoreApplication::instance() != nullptr)
+        return QCoreApplication::arguments().mid(1);
+    int count = 0;
+    std::unique_ptr<LPWSTR, decltype(&::LocalFree)> wide(
+        ::CommandLineToArgvW(::GetCommandLineW(), &count), &::LocalFree);
+    QStringList arguments;
+    for (int index = 1; wide && index < count; ++index)
+        arguments.append(QString::fromWCharArray(wide.get()[index]));
+    return arguments;
+}
+
+#else
+
 QStringList argumentsOf(int argc, char** argv) {
     QStringList arguments;
     for (int index = 1; index < argc; ++index)
-#ifdef _WIN32
-        arguments.append(QString::fromLocal8Bit(argv[index]));
-#else
         arguments.append(pathFromNative(argv[index])); // every byte kept
-#endif
     return arguments;
 }
+
+#endif
 
 bool onlyWindowSystemOptions(const QStringList& arguments) {
     if (arguments.isEmpty())

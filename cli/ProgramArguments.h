@@ -4,7 +4,8 @@
 
 namespace ziduravev {
 
-// The arguments after the program's name, before any Qt application object exists.
+// The arguments after the program's name, every character kept (and on POSIX every byte).
+// Called once a Qt application exists, without the options Qt took for itself.
 QStringList argumentsOf(int argc, char** argv);
 
 // Whether the arguments (without the program name) are only options of the window system

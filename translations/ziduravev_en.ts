@@ -365,6 +365,10 @@ or put ffmpeg into %2.</translation>
         <source>无法打开 %1：没有能打开它的程序（Linux 上请安装 xdg-utils）</source>
         <translation>Cannot open %1: no program to open it (on Linux, install xdg-utils)</translation>
     </message>
+    <message>
+        <source>无法打开 %1：没有能打开它的程序</source>
+        <translation>Cannot open %1: no program to open it</translation>
+    </message>
 </context>
 <context>
     <name>ziduravev::MainWindow</name>

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -38,8 +40,12 @@ QString socketName() {
 
 QString handOverSocketPath() {
 #ifdef _WIN32
-    // A named pipe, made by QLocalServer for this user alone.
-    return QStringLiteral("ziduravev-window-") + qEnvironmentVariable("USERNAME");
+    // A named pipe, made by QLocalServer for this user alone. Pipes are seen from every
+    // session of the machine: one window a session, as one a display elsewhere.
+    DWORD session = 0;
+    ::ProcessIdToSessionId(::GetCurrentProcessId(), &session);
+    return QStringLiteral("ziduravev-window-") + qEnvironmentVariable("USERNAME") +
+           QLatin1Char('-') + QString::number(session);
 #else
     auto runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && isPrivateFolder(runtime))

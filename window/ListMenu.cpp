@@ -20,12 +20,14 @@ namespace {
 void openInDesktop(QWidget* window, const QString& path) {
     if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
         return;
-    QToolTip::showText(
-        QCursor::pos(),
-        QCoreApplication::translate("ziduravev::ListMenu",
-                                    "无法打开 %1：没有能打开它的程序（Linux 上请安装 xdg-utils）")
-            .arg(QDir::toNativeSeparators(path)),
-        window);
+#ifdef __linux__
+    auto text = QCoreApplication::translate(
+        "ziduravev::ListMenu", "无法打开 %1：没有能打开它的程序（Linux 上请安装 xdg-utils）");
+#else
+    auto text =
+        QCoreApplication::translate("ziduravev::ListMenu", "无法打开 %1：没有能打开它的程序");
+#endif
+    QToolTip::showText(QCursor::pos(), text.arg(QDir::toNativeSeparators(path)), window);
 }
 
 } // namespace

@@ -49,10 +49,15 @@ bool peerIsThisUser(qintptr socketDescriptor) {
     ULONG server = 0;
     if (!GetNamedPipeClientProcessId(pipe, &client) || !GetNamedPipeServerProcessId(pipe, &server))
         return false;
-    auto other = client == GetCurrentProcessId() ? server : client;
+    bool weListen = client != GetCurrentProcessId();
+    auto other = weListen ? client : server;
     UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, other));
-    if (!process)
-        return false;
+    if (!process) {
+        // A sender may write, leave and end before the window gets round to it. The pipe's
+        // access list lets this user alone open it, so what an ended sender left is this
+        // user's; a listener that is gone has nothing to hear.
+        return weListen && GetLastError() == ERROR_INVALID_PARAMETER;
+    }
     auto mine = userOf(GetCurrentProcess());
     return !mine.empty() && userOf(process.get()) == mine;
 #elif defined(__linux__)

@@ -52,12 +52,9 @@ private:
         return paths;
     }
     void openWindow(bool deployFake) {
-        auto deployed = programDirectory_.filePath("deploy/64/ffmpeg");
         QDir(programDirectory_.path()).removeRecursively();
-        if (deployFake) {
-            QVERIFY(QDir().mkpath(QFileInfo(deployed).path()));
-            QVERIFY(QFile::copy(fakeConverterPath(), deployed));
-        }
+        if (deployFake)
+            QVERIFY(!deployFakeConverter(programDirectory_.path()).isEmpty());
         window_ = std::make_unique<MainWindow>(
             MainWindowSettings{.programDirectory = programDirectory_.path(),
                                .settingsFile = settings_.filePath("ziduravev.ini")});
@@ -140,7 +137,7 @@ private Q_SLOTS:
         auto* model = list()->model();
         QCOMPARE(model->rowCount(), 3);
         QCOMPARE(model->index(0, FileListModel::Path).data().toString(),
-                 media_.filePath("clip2.avi"));
+                 QDir::toNativeSeparators(media_.filePath("clip2.avi")));
         QCOMPARE(progressCell(0), QStringLiteral("转换完毕"));
         QCOMPARE(progressCell(1), QStringLiteral("转换完毕")); // clip4
         QCOMPARE(progressCell(2), QString());                  // dropped mid-batch: not converted
@@ -226,7 +223,8 @@ private Q_SLOTS:
                 action->trigger();
         qputenv("PATH", path);
         QTRY_VERIFY(QToolTip::isVisible());
-        QVERIFY2(QToolTip::text().startsWith("无法打开 " + media_.path() + "：没有能打开它的程序"),
+        QVERIFY2(QToolTip::text().startsWith("无法打开 " + QDir::toNativeSeparators(media_.path()) +
+                                             "：没有能打开它的程序"),
                  qPrintable(QToolTip::text()));
     }
 
@@ -238,7 +236,7 @@ private Q_SLOTS:
         QTest::keyClick(list(), Qt::Key_Delete);
         QCOMPARE(list()->model()->rowCount(), 1);
         QCOMPARE(list()->model()->index(0, FileListModel::Path).data().toString(),
-                 media_.filePath("clip2.avi"));
+                 QDir::toNativeSeparators(media_.filePath("clip2.avi")));
     }
 
     void closingTheWindowStopsConvertersAndRemovesTheirFiles() {

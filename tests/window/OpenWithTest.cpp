@@ -60,11 +60,12 @@ private Q_SLOTS:
         second.setProcessEnvironment(windowEnvironment(name));
         second.setWorkingDirectory(folder.path());
         second.start(program_, {"--window", "relative.avi", "片 2.mkv"});
-        QVERIFY(second.waitForFinished(20000));
+        // The first window keeps reading while the second hands over, as a running one does.
+        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20000);
         QCOMPARE(second.exitCode(), 0);
-        QTRY_COMPARE(received.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 10000);
         QCOMPARE(received.first().first().toStringList(),
-                 (QStringList{folder.filePath("relative.avi"), folder.filePath("片 2.mkv")}));
+                 nativePaths({folder.filePath("relative.avi"), folder.filePath("片 2.mkv")}));
     }
 
 #ifndef _WIN32
