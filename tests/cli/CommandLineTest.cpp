@@ -28,6 +28,11 @@ struct Run {
     QString err;
 };
 
+// The program's output; Windows' line ends read as "\n".
+QString textOf(const QByteArray& output) {
+    return QString::fromUtf8(output).replace("\r\n", "\n");
+}
+
 Run runZiduravev(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
@@ -35,8 +40,8 @@ Run runZiduravev(const QString& program, const QStringList& arguments) {
     if (!process.waitForFinished(120000))
         return run;
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
+    run.out = textOf(process.readAllStandardOutput());
+    run.err = textOf(process.readAllStandardError());
     return run;
 }
 
@@ -44,10 +49,7 @@ Run runZiduravev(const QString& program, const QStringList& arguments) {
 QString deployWithFake(const QTemporaryDir& programDirectory) {
     auto program = programDirectory.filePath(QFileInfo(ZIDURAVEV_PROGRAM).fileName());
     QFile::copy(QStringLiteral(ZIDURAVEV_PROGRAM), program);
-    QDir().mkpath(programDirectory.filePath("deploy/64"));
-    QFile::copy(fakeConverterPath(),
-                programDirectory.filePath("deploy/64/") +
-                    QFileInfo(fakeConverterPath()).fileName().replace("fake_converter", "ffmpeg"));
+    deployFakeConverter(programDirectory.path());
     return program;
 }
 
@@ -185,14 +187,19 @@ private Q_SLOTS:
         process.start(program, {folder.filePath("a.mkv"), folder.filePath("b.mkv")});
         QVERIFY(process.waitForFinished(30000));
         QCOMPARE(process.exitCode(), 1);
-        auto out = QString::fromUtf8(process.readAllStandardOutput());
-        auto err = QString::fromUtf8(process.readAllStandardError());
+        auto out = textOf(process.readAllStandardOutput());
+        auto err = textOf(process.readAllStandardError());
         QCOMPARE(out.count("转换失败：缺少转换器"), 2);
+#ifdef _WIN32
+        QCOMPARE(err.count("请把 ffmpeg.exe 放到 "), 1);
+#else
         QCOMPARE(err.count("PATH 中也找不到 ffmpeg。"), 1);
         QVERIFY2(err.contains("    请安装 FFmpeg（Debian/Ubuntu：sudo apt install ffmpeg），\n"),
                  qPrintable(err));
+#endif
     }
 
+#ifndef _WIN32 // an X11 or Wayland desktop's; Windows always has its own
     // A DISPLAY that names no running server (a stale one over SSH): said at once, exit 2.
     void aDisplayThatCannotBeReachedIsSaid() {
         QProcess process;
@@ -205,8 +212,9 @@ private Q_SLOTS:
         QVERIFY(process.waitForFinished(10000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 2);
-        QVERIFY(QString::fromUtf8(process.readAllStandardError()).contains("或连接不上"));
+        QVERIFY(textOf(process.readAllStandardError()).contains("或连接不上"));
     }
+#endif
 
     void versionJsonSourcesAndTheWindowOption() {
         auto version = runZiduravev(program_, {"--version"});
@@ -230,7 +238,7 @@ private Q_SLOTS:
             if (!line.isEmpty())
                 sources << QJsonDocument::fromJson(line).object()["source"].toString();
         sources.sort();
-        QCOMPARE(sources, (QStringList{folder.filePath("a.mkv"), folder.filePath("notes.txt")}));
+        QCOMPARE(sources, nativePaths({folder.filePath("a.mkv"), folder.filePath("notes.txt")}));
     }
 
     void jsonGivesScriptsOneObjectPerFile() {
@@ -282,7 +290,7 @@ private Q_SLOTS:
         process.start(program_, arguments);
         QVERIFY2(process.waitForFinished(10000), "the program did not end");
         QCOMPARE(process.exitCode(), 1);
-        auto out = QString::fromUtf8(process.readAllStandardOutput());
+        auto out = textOf(process.readAllStandardOutput());
         QVERIFY(out.startsWith("跳过"));
         QCOMPARE(out.count('\n'), 1); // one file, one line: no summary
     }
@@ -309,6 +317,9 @@ private Q_SLOTS:
     }
 
     void speaksTheUsersLanguage() {
+#ifdef _WIN32
+        QSKIP("Windows takes the language from the user's settings, not from LANG");
+#endif
         QFETCH(QString, language);
         QFETCH(QString, lang);
         QFETCH(QString, failed);
@@ -329,12 +340,13 @@ private Q_SLOTS:
             process.setProcessEnvironment(environment);
             process.start(program, arguments);
             process.waitForFinished(10000);
-            return QString::fromUtf8(process.readAllStandardOutput());
+            return textOf(process.readAllStandardOutput());
         };
         QCOMPARE(run({folder.filePath("a.avi")}), failed + folder.filePath("a.avi") + "\n");
         QVERIFY(run({"--help"}).startsWith(usage));
     }
 
+#ifndef _WIN32
     void withoutADisplayTheWindowSaysSo() {
         auto environment = QProcessEnvironment::systemEnvironment();
         for (const auto& name : QStringList{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -345,11 +357,12 @@ private Q_SLOTS:
         QVERIFY(process.waitForFinished(10000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 2);
-        auto said = QString::fromUtf8(process.readAllStandardError());
+        auto said = textOf(process.readAllStandardError());
         QVERIFY2(said.contains("no display to open the window on") &&
                      said.contains("ziduravev FILE..."),
                  qPrintable(said));
     }
+#endif
 
 #ifndef _WIN32
     void windowSystemOptionsOpenTheWindow_data() {
@@ -370,7 +383,7 @@ private Q_SLOTS:
         ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
         QVERIFY(process.waitForFinished(10000));
         QCOMPARE(process.exitCode(), 128 + SIGTERM);
-        QVERIFY(!QString::fromUtf8(process.readAllStandardError()).contains("unknown option"));
+        QVERIFY(!textOf(process.readAllStandardError()).contains("unknown option"));
     }
 #endif
 
@@ -389,8 +402,7 @@ private Q_SLOTS:
         process.start(program, {folder.filePath("片库.2024")});
         QVERIFY(process.waitForFinished(20000));
         QCOMPARE(process.exitCode(), 0);
-        auto lines =
-            QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        auto lines = textOf(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines.last(), "共 3 个文件：转换完毕 3");
         for (const auto& name :
@@ -410,6 +422,9 @@ private Q_SLOTS:
     }
 
     void aNameWithControlCharactersStaysOnOneLine() {
+#ifdef _WIN32
+        QSKIP("Windows file names hold no control characters");
+#endif
         QTemporaryDir folder;
         auto name = folder.filePath("two\nlines\x1b[31m.avi");
         QVERIFY(writeFile(name, "not a video"));
@@ -421,7 +436,7 @@ private Q_SLOTS:
         process.setProcessEnvironment(environment);
         process.start(program, {name});
         QVERIFY(process.waitForFinished(10000));
-        auto out = QString::fromUtf8(process.readAllStandardOutput());
+        auto out = textOf(process.readAllStandardOutput());
         QCOMPARE(out, "转换失败：退出码 1  " + folder.path() + "/two\\nlines\\x1b[31m.avi\n");
     }
 
@@ -540,7 +555,7 @@ private Q_SLOTS:
         process.setWorkingDirectory(folder.path());
         process.start("script", {"-qfec", program + " a.mkv b.mkv c.mkv", "/dev/null"});
         QVERIFY(process.waitForFinished(60000));
-        auto screen = QString::fromUtf8(process.readAllStandardOutput());
+        auto screen = textOf(process.readAllStandardOutput());
         QVERIFY2(
             screen.contains(QRegularExpression("\\[0/3\\]  a\\.mkv \\d+%( \\S+x)?  b\\.mkv \\d+%")),
             qPrintable(screen));
@@ -587,8 +602,7 @@ private Q_SLOTS:
         QCOMPARE(filesIn(folder.path()), (QStringList{"a.avi", "b.avi", "c.avi"}));
         // Every file has its line, the waiting one too; what the converters said as they were
         // stopped is no failure's detail.
-        auto lines =
-            QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        auto lines = textOf(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.last(), "共 3 个文件：已停止 3");
         lines.removeLast();
         lines.sort();
@@ -596,7 +610,7 @@ private Q_SLOTS:
         for (const auto& file : files)
             expected << "已停止  " + file;
         QCOMPARE(lines, expected);
-        QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
+        QCOMPARE(textOf(process.readAllStandardError()), QString());
     }
 
     // "clip\xff.mkv" beside its look-alike "clip\uFFFD.mkv" (which Qt alone would read both
@@ -634,7 +648,7 @@ private Q_SLOTS:
         // Through a shell: a Qt argument list could not hold the byte.
         process.start("bash", QStringList{"-c", script, program_, folder.path()});
         QVERIFY(process.waitForFinished(60000));
-        auto out = QString::fromUtf8(process.readAllStandardOutput());
+        auto out = textOf(process.readAllStandardOutput());
         QCOMPARE(process.exitCode(), 1);
         if (shownFolder.isEmpty())
             shownFolder = folder.path();
@@ -678,9 +692,8 @@ private Q_SLOTS:
                                           program} +
                                   files);
         QVERIFY(process.waitForFinished(30000));
-        QCOMPARE(QString::fromUtf8(process.readAllStandardError()).trimmed(),
-                 QString::number(128 + SIGPIPE));
-        QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()).count('\n'), 1);
+        QCOMPARE(textOf(process.readAllStandardError()).trimmed(), QString::number(128 + SIGPIPE));
+        QCOMPARE(textOf(process.readAllStandardOutput()).count('\n'), 1);
         QCOMPARE(filesIn(folder.path()).filter(".ziduravev-"), QStringList{});
         const auto converters = recordedConverters(records.filePath("converters"));
         QVERIFY(converters.size() < files.size()); // the run ended early

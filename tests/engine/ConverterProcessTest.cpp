@@ -121,13 +121,19 @@ private Q_SLOTS:
     }
 
     void missingConverterIsNamed() {
-        auto missing = folder_.filePath("deploy/64/ffmpeg");
+        auto missing = deployedConverter(folder_.path());
         auto outcome = convertOnce(missing, source(), target());
         QVERIFY(outcome && !outcome->succeeded);
         QCOMPARE(outcome->reason, QStringLiteral("缺少转换器"));
         // Where it was looked for, and how to get one.
         QVERIFY(outcome->lastLines.startsWith(missing + " 不存在"));
+#ifdef _WIN32
+        QVERIFY(outcome->lastLines.contains(
+            "请把 ffmpeg.exe 放到 " + QDir::toNativeSeparators(folder_.filePath("deploy/64/")) +
+            " 下"));
+#else
         QVERIFY(outcome->lastLines.contains("apt install ffmpeg"));
+#endif
         QCOMPARE(filesIn(folder_.path()), QStringList{"clip.avi"});
     }
 
@@ -148,10 +154,11 @@ private Q_SLOTS:
         QVERIFY(outcome && outcome->succeeded);
         auto lines = QString::fromUtf8(fileBytes(record)).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 13);
-        QCOMPARE(lines.mid(1, 11),
-                 (QStringList{"arg -y", "arg -i", "arg " + source(), "arg -vcodec", "arg copy",
-                              "arg -acodec", "arg copy", "arg -map_metadata", "arg 0",
-                              "arg -movflags", "arg +use_metadata_tags"}));
+        QCOMPARE(
+            lines.mid(1, 11),
+            (QStringList{"arg -y", "arg -i", "arg " + QDir::toNativeSeparators(source()),
+                         "arg -vcodec", "arg copy", "arg -acodec", "arg copy", "arg -map_metadata",
+                         "arg 0", "arg -movflags", "arg +use_metadata_tags"}));
         // The converter wrote into a private folder beside the target, under the target's name.
         auto written = lines[12].mid(4);
         QVERIFY(written != target());
@@ -163,6 +170,7 @@ private Q_SLOTS:
     // Where no trash takes the file at the target (none on the system, or it cannot be
     // made), that file stays as it was and the result takes the next free name.
     void theOldFileStaysWhereNoTrashTakesIt() {
+        auto converter = QFileInfo(fakeConverterPath()).absoluteFilePath(); // before the move
         QTemporaryDir scratch;
         QVERIFY(writeFile(scratch.filePath("blocked"), "a file where the data folder would be"));
         qputenv("XDG_DATA_HOME", scratch.filePath("blocked/data").toUtf8());
@@ -175,7 +183,7 @@ private Q_SLOTS:
         }
         qputenv("ZIDURAVEV_FAKE", "succeed");
         QVERIFY(writeFile(target(), "the user's own clip.mp4"));
-        auto outcome = convertOnce(fakeConverterPath(), source(), target());
+        auto outcome = convertOnce(converter, source(), target());
         QDir::setCurrent(home);
         qunsetenv("XDG_DATA_HOME");
         QVERIFY(outcome && outcome->succeeded);

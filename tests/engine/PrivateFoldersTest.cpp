@@ -115,6 +115,9 @@ private Q_SLOTS:
             QVERIFY(QDir(inside).mkdir("Videos"));
             break;
         case Setup::ResultIsALink:
+#ifdef _WIN32
+            QSKIP("a Windows shortcut is a file of its own: removing it leaves what it leads to");
+#endif
             QVERIFY(QFile::remove(inside + "/clip.mp4"));
             QVERIFY(QFile::link(elsewhere.filePath("precious.mp4"), inside + "/clip.mp4"));
             break;

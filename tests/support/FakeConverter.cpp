@@ -28,6 +28,7 @@
 
 #ifdef _WIN32
 #include <process.h>
+#include <windows.h>
 #define getpid _getpid
 #else
 #include <csignal>
@@ -94,7 +95,7 @@ void record(int argc, char** argv) {
     const char* file = std::getenv("ZIDURAVEV_FAKE_RECORD");
     if (!file)
         return;
-    std::ofstream out(file, std::ios::app);
+    std::ofstream out(file, std::ios::app | std::ios::binary); // "\n" on every system
     out << "pid " << ::getpid() << "\n";
     for (int i = 1; i < argc; ++i)
         out << "arg " << argv[i] << "\n";
@@ -146,6 +147,10 @@ int main(int argc, char** argv) {
         return 0;
     if (mode == "crash") {
         writeOutput(output, 100);
+#ifdef _WIN32
+        // abort() is a plain exit with code 3 on Windows; a crash ends with an exception's code.
+        ::TerminateProcess(::GetCurrentProcess(), 0xC0000005);
+#endif
         std::abort();
     }
     if (mode == "hang") {

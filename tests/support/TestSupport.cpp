@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -18,6 +19,29 @@ namespace ziduravev::test {
 
 QString fakeConverterPath() {
     return QStringLiteral(ZIDURAVEV_FAKE_CONVERTER);
+}
+
+QStringList nativePaths(const QStringList& paths) {
+    QStringList native;
+    for (const auto& path : paths)
+        native.append(QDir::toNativeSeparators(path));
+    return native;
+}
+
+QString deployedConverter(const QString& programDirectory) {
+#ifdef _WIN32
+    auto name = QStringLiteral("/deploy/64/ffmpeg.exe");
+#else
+    auto name = QStringLiteral("/deploy/64/ffmpeg");
+#endif
+    return QDir::toNativeSeparators(programDirectory + name);
+}
+
+QString deployFakeConverter(const QString& programDirectory) {
+    auto converter = deployedConverter(programDirectory);
+    if (!QDir().mkpath(QFileInfo(converter).path()) || !QFile::copy(fakeConverterPath(), converter))
+        return {};
+    return converter;
 }
 
 QString realFfmpegPath() {

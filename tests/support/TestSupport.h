@@ -7,6 +7,11 @@ namespace ziduravev::test {
 
 // The fake converter built beside the tests.
 QString fakeConverterPath();
+// Where the program looks for its converter in `programDirectory` (deploy/64/ffmpeg, with
+// ".exe" on Windows), in native form.
+QString deployedConverter(const QString& programDirectory);
+// Puts the fake converter there; returns its path, or empty when that failed.
+QString deployFakeConverter(const QString& programDirectory);
 // The real FFmpeg on PATH, or empty.
 QString realFfmpegPath();
 
@@ -41,6 +46,9 @@ QByteArray streamMd5(const QString& path, const QString& stream);
 
 // The file's own metadata as ffprobe lists it, "TAG:key=value" a line.
 QString formatTags(const QString& path);
+
+// The paths as the program shows them: with "\\" on Windows.
+QStringList nativePaths(const QStringList& paths);
 
 QByteArray fileBytes(const QString& path);
 bool writeFile(const QString& path, const QByteArray& bytes);

@@ -46,8 +46,7 @@ private:
 
     // Converts two files with the slow fake converter in a window that is not the active one.
     void convertTwoFiles() {
-        QVERIFY(QDir().mkpath(programDirectory_.filePath("deploy/64")));
-        QFile::copy(fakeConverterPath(), programDirectory_.filePath("deploy/64/ffmpeg"));
+        QVERIFY(!deployFakeConverter(programDirectory_.path()).isEmpty());
         qputenv("ZIDURAVEV_FAKE", "slow");
         MainWindow window({.programDirectory = programDirectory_.path(),
                            .settingsFile = settings_.filePath("settings.ini")});

@@ -147,8 +147,7 @@ private Q_SLOTS:
     }
 
     void everyTextIsEnglishAndFits() {
-        QVERIFY(QDir().mkpath(programDirectory_.filePath("deploy/64")));
-        QVERIFY(QFile::copy(fakeConverterPath(), programDirectory_.filePath("deploy/64/ffmpeg")));
+        QVERIFY(!deployFakeConverter(programDirectory_.path()).isEmpty());
         MainWindow window({.programDirectory = programDirectory_.path()});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -2,6 +2,7 @@
 
 #include "FileListModel.h"
 #include "GuiTestSupport.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -192,9 +193,9 @@ private Q_SLOTS:
         }
         QVERIFY(dropOn(list()->viewport(),
                        filesData({media.filePath("片库.2024"), media.filePath("loose.txt")})));
-        QTRY_COMPARE(
-            column(FileListModel::Path),
-            (QStringList{media.filePath("片库.2024/b9.avi"), media.filePath("片库.2024/b10.mkv"),
+        QTRY_COMPARE(column(FileListModel::Path),
+                     nativePaths(QStringList{
+                         media.filePath("片库.2024/b9.avi"), media.filePath("片库.2024/b10.mkv"),
                          media.filePath("片库.2024/sub/c.mp4"), media.filePath("loose.txt")}));
         QCOMPARE(column(FileListModel::Number), (QStringList{"1", "2", "3", "4"}));
     }
@@ -224,12 +225,14 @@ private Q_SLOTS:
 
     void converterPathPrefersTheDeployFolder() {
         QString expectedFallback = window_->converterPath();
-        QVERIFY(!expectedFallback.startsWith(programDirectory_.path()) ||
-                expectedFallback.endsWith(QStringLiteral("/deploy/64/ffmpeg")) ||
-                expectedFallback.endsWith(QStringLiteral("/deploy/32/ffmpeg")));
+        QVERIFY(!expectedFallback.startsWith(QDir::toNativeSeparators(programDirectory_.path())) ||
+                expectedFallback == deployedConverter(programDirectory_.path()) ||
+                expectedFallback == deployedConverter(programDirectory_.path())
+                                        .replace(QDir::toNativeSeparators("/deploy/64/"),
+                                                 QDir::toNativeSeparators("/deploy/32/")));
 
         QTemporaryDir withDeploy;
-        auto converter = withDeploy.filePath(QStringLiteral("deploy/64/ffmpeg"));
+        auto converter = deployedConverter(withDeploy.path());
         QVERIFY(QDir().mkpath(QFileInfo(converter).path()));
         QFile file(converter);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -246,7 +249,7 @@ private Q_SLOTS:
                                   QStringLiteral("/v/films.2020")})));
         QCOMPARE(column(0), (QStringList{"1", "2", "3", "4"}));
         QCOMPARE(column(1),
-                 (QStringList{"/v/clip.avi", "/v/a.b.mkv", "/v/clip.MP4", "/v/films.2020"}));
+                 nativePaths({"/v/clip.avi", "/v/a.b.mkv", "/v/clip.MP4", "/v/films.2020"}));
         QCOMPARE(column(2), (QStringList{"clip", "a.b", "clip", "films"}));
         QCOMPARE(column(3), (QStringList{".avi", ".mkv", ".MP4", ".2020"}));
         QCOMPARE(column(4), (QStringList{"mp4", "mp4", "mp4", "mp4"}));
@@ -258,7 +261,7 @@ private Q_SLOTS:
         QVERIFY(dropOn(list()->viewport(), filesData({"/v/a.avi"})));
         QVERIFY(dropOn(list()->viewport(), filesData({"/v/a.avi"})));
         QCOMPARE(column(0), (QStringList{"1", "2"}));
-        QCOMPARE(column(1), (QStringList{"/v/a.avi", "/v/a.avi"}));
+        QCOMPARE(column(1), nativePaths({"/v/a.avi", "/v/a.avi"}));
         QCOMPARE(column(2), (QStringList{"a", "a"}));
     }
 
@@ -309,7 +312,7 @@ private Q_SLOTS:
 
         QVERIFY(dropOn(list()->viewport(), filesData({QStringLiteral("/v/a.avi")})));
         QCOMPARE(column(0), (QStringList{"1", "3", "3"}));
-        QCOMPARE(column(1), (QStringList{"/v/a.avi", "/v/c.avi", "/v/a.avi"}));
+        QCOMPARE(column(1), nativePaths({"/v/a.avi", "/v/c.avi", "/v/a.avi"}));
     }
 
     void deletingTheLastRowOrClearingShowsTheHint() {

@@ -119,8 +119,7 @@ private Q_SLOTS:
 
     void showsProgressBarsWhileConverting() {
         QTemporaryDir program;
-        QVERIFY(QDir().mkpath(program.filePath("deploy/64")));
-        QVERIFY(QFile::copy(fakeConverterPath(), program.filePath("deploy/64/ffmpeg")));
+        QVERIFY(!deployFakeConverter(program.path()).isEmpty());
         qputenv("ZIDURAVEV_FAKE", "slow");
         QStringList files;
         for (const auto& name : {"a.mkv", "b.mkv", "c.mkv"}) {

@@ -40,8 +40,7 @@ private Q_SLOTS:
     void aSignalStopsTheConvertersAndRemovesTheirFiles() {
         QFETCH(int, signalNumber);
         QTemporaryDir programDirectory;
-        QVERIFY(QDir().mkpath(programDirectory.filePath("deploy/64")));
-        QVERIFY(QFile::copy(fakeConverterPath(), programDirectory.filePath("deploy/64/ffmpeg")));
+        QVERIFY(!deployFakeConverter(programDirectory.path()).isEmpty());
         QTemporaryDir media;
         QStringList sources;
         for (const auto& name : QStringList{"a.avi", "b.avi"}) {
