@@ -133,9 +133,8 @@ Section "Uninstall"
     Delete "$INSTDIR\licenses\qt6-base-copyright.txt"
     Delete "$INSTDIR\licenses\mingw-w64-copyright.txt"
     RMDir "$INSTDIR\licenses"
-    ; The converter the user put beside the program goes with it; anything else stays.
+    ; What the user put there (the converter, above all) stays, and so do its folders.
     Delete "$INSTDIR\deploy\64\README.txt"
-    Delete "$INSTDIR\deploy\64\ffmpeg.exe"
     RMDir "$INSTDIR\deploy\64"
     RMDir "$INSTDIR\deploy"
     Delete "$INSTDIR\Uninstall.exe"
