@@ -15,22 +15,33 @@ Message fileName(const QString& path) {
     return verbatim(QFileInfo(path).fileName().toStdString());
 }
 
+// Whether the place Qt says a file was moved to is a trash's.
+bool isInTrash(const QString& path) {
+    QFileInfo where(path);
+    if (!where.isAbsolute())
+        return false;
+#ifdef _WIN32
+    return true; // the Recycle Bin names the folder (the user's SID) and the file itself
+#else
+    return where.dir().dirName() == u"files"; // the desktop trash keeps files in files/
+#endif
+}
+
+} // namespace
+
 // Qt 6.4 cannot make the trash folder when the user's data folder does not exist yet, and then
 // "moves to the trash" into a folder named "files" under the working directory: make the data
 // folder first, and take a file that went anywhere but into a trash back where it was.
-// Where the file now is, or nothing when it stayed.
 std::optional<QString> moveToTrash(const QString& path) {
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     QString inTrash;
     if (!QFile::moveToTrash(path, &inTrash))
         return std::nullopt;
-    if (QFileInfo(inTrash).isAbsolute() && QFileInfo(inTrash).dir().dirName() == u"files")
+    if (isInTrash(inTrash))
         return inTrash;
     QFile::rename(inTrash, path);
     return std::nullopt;
 }
-
-} // namespace
 
 bool sameContents(const QString& a, const QString& b) {
     QFile first(a);

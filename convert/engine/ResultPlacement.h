@@ -22,6 +22,10 @@ struct Placement {
 
 Placement placeResult(TemporaryOutput& result, const QString& source, const QString& target);
 
+// Moves the file to the desktop's trash (the Recycle Bin on Windows). Where it now is, or
+// nothing when no trash took it: then it is where it was.
+std::optional<QString> moveToTrash(const QString& path);
+
 // Whether two files hold the same bytes.
 bool sameContents(const QString& a, const QString& b);
 

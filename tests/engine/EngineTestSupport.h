@@ -2,12 +2,30 @@
 
 #include "ConversionOutcome.h"
 #include "ConverterProcess.h"
+#include "ResultPlacement.h"
 
 #include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <optional>
 
 namespace ziduravev::test {
+
+// Whether the program's move to the trash takes a file here (Wine has no trash; nor has a user
+// whose data folder cannot be made).
+inline bool systemHasTrash() {
+    QTemporaryDir folder;
+    auto probe = folder.filePath(QStringLiteral("trash-probe"));
+    QFile file(probe);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.close();
+    auto inTrash = moveToTrash(probe);
+    if (inTrash)
+        QFile::remove(*inTrash);
+    return inTrash.has_value();
+}
 
 // Runs one conversion on this thread's event loop until it has ended.
 inline std::optional<ConversionOutcome> convertOnce(const QString& converter, const QString& source,

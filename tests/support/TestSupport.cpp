@@ -243,22 +243,6 @@ int convertersWriting(const QString& folder) {
 
 namespace ziduravev::test {
 
-bool systemHasTrash() {
-    QTemporaryDir folder;
-    auto probe = folder.filePath(QStringLiteral("trash-probe"));
-    if (!writeFile(probe, "probe"))
-        return false;
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    QString inTrash;
-    bool moved = QFile::moveToTrash(probe, &inTrash);
-    if (moved && QFileInfo(inTrash).isAbsolute()) {
-        QFile::remove(inTrash);
-        return true;
-    }
-    QFile::remove(inTrash);
-    return false;
-}
-
 bool trashHolds([[maybe_unused]] const QString& folder, const QString& fileName,
                 const QByteArray& bytes) {
     QStringList trashes{QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +

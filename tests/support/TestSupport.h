@@ -62,10 +62,6 @@ bool processEnded(qint64 processId);
 // The process ids the fake converter wrote into its record, in order.
 QList<qint64> recordedConverters(const QString& record);
 
-// Whether a file moved to the trash here arrives there (Wine has no trash; nor has a user
-// whose data folder cannot be made).
-bool systemHasTrash();
-
 // How many converters have begun their file inside a private folder of `folder`.
 int convertersWriting(const QString& folder);
 
