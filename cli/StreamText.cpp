@@ -8,10 +8,9 @@
 #endif
 
 namespace ziduravev {
-
-#ifdef _WIN32
 namespace {
 
+#ifdef _WIN32
 HANDLE consoleOf(std::FILE* stream) {
     auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(stream)));
     DWORD mode = 0;
@@ -20,28 +19,36 @@ HANDLE consoleOf(std::FILE* stream) {
     return handle;
 }
 
+void writeToConsole(HANDLE console, const QString& text) {
+    auto characters = reinterpret_cast<const wchar_t*>(text.utf16());
+    auto left = static_cast<DWORD>(text.size());
+    while (left > 0) {
+        DWORD written = 0;
+        if (!::WriteConsoleW(console, characters, left, &written, nullptr) || written == 0)
+            return;
+        characters += written;
+        left -= written;
+    }
+}
+#endif
+
 } // namespace
 
 void writeText(std::FILE* stream, const QString& text) {
+#ifdef _WIN32
     if (HANDLE console = consoleOf(stream)) {
         std::fflush(stream);
-        auto characters = reinterpret_cast<const wchar_t*>(text.utf16());
-        auto left = static_cast<DWORD>(text.size());
-        while (left > 0) {
-            DWORD written = 0;
-            if (!::WriteConsoleW(console, characters, left, &written, nullptr) || written == 0)
-                return;
-            characters += written;
-            left -= written;
-        }
+        writeToConsole(console, text);
         return;
     }
+#endif
     auto bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
     std::fflush(stream);
 }
 
 bool isTerminal(std::FILE* stream) {
+#ifdef _WIN32
     HANDLE console = consoleOf(stream);
     if (console == nullptr)
         return false;
@@ -49,20 +56,9 @@ bool isTerminal(std::FILE* stream) {
     DWORD mode = 0;
     ::GetConsoleMode(console, &mode);
     return ::SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
-}
-
 #else
-
-void writeText(std::FILE* stream, const QString& text) {
-    auto bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-    std::fflush(stream);
-}
-
-bool isTerminal(std::FILE* stream) {
     return ::isatty(::fileno(stream)) != 0;
-}
-
 #endif
+}
 
 } // namespace ziduravev
