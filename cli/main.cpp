@@ -1,5 +1,5 @@
 // The command line: `ziduravev FILE...` converts without a window. Without files (or with
-// --window, or only the window system's options) it hands over to the window program beside it.
+// --window) it hands over to the window program beside it.
 #include "CommandLineConversion.h"
 #include "ConverterLocation.h"
 #include "ProgramArguments.h"
@@ -60,10 +60,10 @@ int openWindow([[maybe_unused]] char** argv) {
 
 int main(int argc, char** argv) {
     auto arguments = ziduravev::argumentsOf(argc, argv);
-    QCoreApplication application(argc, argv);
+    ziduravev::ArgumentsForQt forQt(argv[0]);
+    QCoreApplication application(forQt.count, forQt.values);
     ziduravev::installTranslation(application);
-    if (arguments.isEmpty() || arguments.first() == QStringLiteral("--window") ||
-        ziduravev::onlyWindowSystemOptions(arguments))
+    if (arguments.isEmpty() || arguments.first() == QStringLiteral("--window"))
         return openWindow(argv);
     return convertWithoutWindow(application, arguments);
 }

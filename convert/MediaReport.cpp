@@ -61,7 +61,9 @@ void readStreamDetails(std::string_view details, InputStream& stream) {
         } else if (auto x = part.find('x'); x > 0 && x != std::string_view::npos &&
                                             part[0] >= '1' && part[0] <= '9' &&
                                             part.find_first_not_of("0123456789") == x) {
-            stream.pixels = leadingNumber(part) * leadingNumber(part.substr(x + 1));
+            // Each side is at most 10^9: their product fits.
+            stream.pixels = static_cast<long long>(leadingNumber(part)) *
+                            leadingNumber(part.substr(x + 1));
         } else if (part == "mono") {
             stream.channels = 1;
         } else if (part == "stereo") {

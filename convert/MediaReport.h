@@ -24,7 +24,7 @@ struct InputStream {
     bool coverPicture = false; // a video stream that is an attached picture
     std::string tag;           // the container's name for the codec: "tmcd", "text", "avc1"
     std::string mimeType;      // an attachment's
-    int pixels = 0;            // a picture's width times height
+    long long pixels = 0;      // a picture's width times height
     int channels = 0;          // a sound's
     int kilobitsPerSecond = 0; // as the stream line states it; 0 when it does not
 };

@@ -42,7 +42,7 @@ bool isSound(const InputStream& stream) {
 
 // The first of the largest: FFmpeg's own pick of one picture and one sound.
 const InputStream* best(const std::vector<InputStream>& streams, bool (*isKind)(const InputStream&),
-                        int (*size)(const InputStream&)) {
+                        long long (*size)(const InputStream&)) {
     const InputStream* chosen = nullptr;
     for (const auto& stream : streams)
         if (isKind(stream) && (!chosen || size(stream) > size(*chosen)))
@@ -110,7 +110,7 @@ std::vector<PlannedTrack> planTracks(const MediaReport& firstLook, TrackChoice c
     } else {
         for (const auto* chosen :
              {best(firstLook.streams, isPicture, [](const InputStream& s) { return s.pixels; }),
-              best(firstLook.streams, isSound, [](const InputStream& s) { return s.channels; })})
+              best(firstLook.streams, isSound, [](const InputStream& s) -> long long { return s.channels; })})
             if (chosen)
                 candidates.push_back(chosen);
     }

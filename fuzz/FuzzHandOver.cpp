@@ -18,8 +18,8 @@ Messages readInPieces(std::string_view stream, FuzzedDataProvider& cuts, bool& f
     while (!stream.empty()) {
         auto piece =
             std::min<std::size_t>(cuts.ConsumeIntegralInRange<std::size_t>(1, 64), stream.size());
+        // A message without paths is the window's "show yourself".
         for (auto& message : reader.feed(stream.substr(0, piece))) {
-            require(!message.empty());
             for (const auto& path : message)
                 require(!path.empty() && path.size() <= kLongestHandedPath &&
                         path.find('\0') == std::string::npos);
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string encoded;
     while (input.remaining_bytes() > 0 && sent.size() < kMostHandOverMessages) {
         std::vector<std::string> paths;
-        auto count = input.ConsumeIntegralInRange<int>(1, 4);
+        auto count = input.ConsumeIntegralInRange<int>(0, 4);
         for (int i = 0; i < count; ++i)
             paths.push_back(input.ConsumeRandomLengthString(64));
         auto message = handOverMessage(paths);

@@ -13,24 +13,35 @@
 #include <QFileInfo>
 #include <cstdio>
 
+namespace {
+
+// Every argument names a file: "--window" first, then "--", are the only words of the program's.
+QStringList filesNamedIn(QStringList arguments) {
+    if (!arguments.isEmpty() && arguments.first() == QStringLiteral("--window"))
+        arguments.removeFirst();
+    if (!arguments.isEmpty() && arguments.first() == QStringLiteral("--"))
+        arguments.removeFirst();
+    QStringList files;
+    for (const auto& file : arguments)
+        files.append(ziduravev::absoluteNativePath(file));
+    return files;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    if (!ziduravev::displayAvailable(ziduravev::argumentsOf(argc, argv))) {
+    if (!ziduravev::displayAvailable()) {
         ziduravev::writeText(stderr, ziduravev::noDisplayMessage());
         return 2;
     }
-    ziduravev::initialiseHttp();          // before any thread makes a request
-    QApplication application(argc, argv); // takes Qt's own options out of the arguments
+    auto files = filesNamedIn(ziduravev::argumentsOf(argc, argv));
+    ziduravev::initialiseHttp(); // before any thread makes a request
+    ziduravev::ArgumentsForQt forQt(argv[0]);
+    QApplication application(forQt.count, forQt.values);
     ziduravev::installTranslation(application);
     QApplication::setWindowIcon(ziduravev::programIcon());
     QGuiApplication::setDesktopFileName(QLatin1String(ziduravev::kDesktopFileName));
 
-    QStringList files;
-    // From argv as Qt left it: Qt's own options are gone, and the names keep every byte.
-    auto rest = ziduravev::argumentsOf(argc, argv);
-    if (!rest.isEmpty() && rest.first() == QStringLiteral("--window"))
-        rest.removeFirst();
-    for (const auto& file : rest)
-        files.append(ziduravev::absoluteNativePath(file));
     auto name = ziduravev::SingleWindow::defaultName();
     if (ziduravev::SingleWindow::handOver(name, files))
         return 0; // the window that runs lists them, or just comes to the front

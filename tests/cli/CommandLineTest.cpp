@@ -78,6 +78,9 @@ private Q_SLOTS:
         QTest::newRow("help") << QStringList{"--help"} << 0 << "用法: ziduravev";
         QTest::newRow("unknown option") << QStringList{"--fast", "a.avi"} << 2 << "未知选项 --fast";
         QTest::newRow("no file") << QStringList{"--"} << 2 << "用法: ziduravev";
+        // Qt's options are no words of this program's: a file name can spell them.
+        QTest::newRow("a Qt option") << QStringList{"-platform", "offscreen"} << 2
+                                     << "未知选项 -platform";
     }
 
     void usageErrorsAndHelp() {
@@ -365,25 +368,38 @@ private Q_SLOTS:
 #endif
 
 #ifndef _WIN32
-    void windowSystemOptionsOpenTheWindow_data() {
+    // Qt reads "-platform NAME" and "-platformpluginpath DIR" (code loaded from DIR) in the
+    // arguments it is handed: names a glob spreads after --window are files all the same.
+    void namesSpellingQtOptionsReachTheWindowAsFiles_data() {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("-platform NAME") << QStringList{"-platform", "offscreen"};
-        QTest::newRow("-reverse -platform NAME")
-            << QStringList{"-reverse", "-platform", "offscreen"};
-        QTest::newRow("--platform NAME -style NAME")
-            << QStringList{"--platform", "offscreen", "-style", "fusion"};
+        const QStringList names{"--window", "-platform", "-platformX", "-platformpluginpath",
+                                "-platformpluginpathY"};
+        QTest::newRow("ziduravev *") << names;
+        QTest::newRow("ziduravev --window -- *") << QStringList{"--window", "--"} + names;
     }
 
-    void windowSystemOptionsOpenTheWindow() {
+    void namesSpellingQtOptionsReachTheWindowAsFiles() {
         QFETCH(QStringList, arguments);
+        QTemporaryDir folder;
+        for (const auto* name : {"--window", "-platform", "-platformX", "-platformpluginpath"})
+            QVERIFY(writeFile(folder.filePath(QString::fromLatin1(name)), ""));
+        QVERIFY(QDir(folder.path()).mkpath("-platformpluginpathY/platforms"));
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("QT_DEBUG_PLUGINS", "1"); // names every folder Qt looks for plugins in
+        environment.insert("ZIDURAVEV_WINDOW_NAME", folder.filePath("window"));
         QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(folder.path());
         process.start(program_, arguments);
-        // Not refused as unknown options: the window is up, and ends on SIGTERM as closed.
+        // The window is up on the platform the environment names, and ends on SIGTERM as closed.
         QVERIFY(!process.waitForFinished(1500));
         ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
         QVERIFY(process.waitForFinished(10000));
         QCOMPARE(process.exitCode(), 128 + SIGTERM);
-        QVERIFY(!textOf(process.readAllStandardError()).contains("unknown option"));
+        auto said = textOf(process.readAllStandardError());
+        QVERIFY2(!said.contains("-platformpluginpathY") && !said.contains("-platformX"),
+                 qPrintable(said));
     }
 #endif
 

@@ -253,14 +253,17 @@ TEST(MediaReport, ReadsEachStreamsSizeChannelsAndRate) {
         "1920x1080 [SAR 1:1 DAR 16:9], 4000 kb/s, 25 fps, 25 tbr, 12800 tbn (default)\n"
         "  Stream #0:1: Audio: truehd, 48000 Hz, 7.1, s32 (24 bit)\n"
         "  Stream #0:2: Audio: wmav2 (a[1][0][0] / 0x0161), 44100 Hz, stereo, fltp, 128 kb/s\n"
-        "  Stream #0:3: Audio: pcm_s16le, 8000 Hz, 3 channels, s16, 384 kb/s\n");
-    ASSERT_EQ(report.streams.size(), 4u);
+        "  Stream #0:3: Audio: pcm_s16le, 8000 Hz, 3 channels, s16, 384 kb/s\n"
+        "  Stream #0:4: Video: h264, yuv420p, 160x12000000000000 [SAR 1:1 DAR 4:3]\n");
+    ASSERT_EQ(report.streams.size(), 5u);
     EXPECT_EQ(report.streams[0].pixels, 1920 * 1080);
     EXPECT_EQ(report.streams[0].kilobitsPerSecond, 4000);
     EXPECT_EQ(report.streams[1].channels, 8);
     EXPECT_EQ(report.streams[2].channels, 2);
     EXPECT_EQ(report.streams[2].kilobitsPerSecond, 128);
     EXPECT_EQ(report.streams[3].channels, 3);
+    // A forged size far past any picture is large, not negative.
+    EXPECT_GT(report.streams[4].pixels, 160LL * 100000000);
 }
 
 } // namespace
