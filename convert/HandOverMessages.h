@@ -26,6 +26,8 @@ public:
     // input breaks a rule the reader takes nothing more and failed() is true.
     std::vector<std::vector<std::string>> feed(std::string_view bytes);
     bool failed() const { return failed_; }
+    // The bytes of an unfinished message held.
+    std::size_t heldBytes() const { return pending_.size(); }
 
 private:
     std::string pending_; // an unfinished message, its length already read when known

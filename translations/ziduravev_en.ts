@@ -486,6 +486,10 @@ or put ffmpeg into %2.</translation>
         <translation>read-only</translation>
     </message>
     <message>
+        <source>他人的链接</source>
+        <translation>foreign link</translation>
+    </message>
+    <message>
         <source>文件名不是有效的 UTF-8</source>
         <translation>file name is not valid UTF-8</translation>
     </message>

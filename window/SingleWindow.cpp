@@ -7,7 +7,7 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <memory>
+#include <QTimer>
 
 namespace ziduravev {
 namespace {
@@ -33,31 +33,59 @@ SingleWindow::SingleWindow(QString name, QObject* parent)
     : QObject(parent), name_(std::move(name)), server_(new QLocalServer(this)) {
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_, &QLocalServer::newConnection, this, [this] {
-        while (auto* socket = server_->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            if (!peerIsThisUser(socket->socketDescriptor())) {
-                socket->abort();
-                continue;
-            }
-            readFrom(socket);
-        }
+        while (auto* socket = server_->nextPendingConnection())
+            take(socket);
     });
 }
 
-void SingleWindow::readFrom(QLocalSocket* socket) {
-    auto reader = std::make_shared<HandOverReader>();
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket, reader] {
-        auto bytes = socket->readAll();
-        for (const auto& message :
-             reader->feed(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))) {
-            QStringList files;
-            for (const auto& path : message)
-                files.append(pathFromNative(QByteArrayView(path)));
-            Q_EMIT filesReceived(files);
-        }
-        if (reader->failed())
-            socket->abort(); // a sender that breaks the rules is heard no more
+SingleWindow::~SingleWindow() {
+    // The sockets go with the server, their child: none may reach a reader that is gone.
+    for (auto& [socket, reader] : readers_)
+        socket->disconnect(this);
+}
+
+void SingleWindow::take(QLocalSocket* socket) {
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    if (static_cast<int>(readers_.size()) >= kMostHandOverConnections ||
+        !peerIsThisUser(socket->socketDescriptor())) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    auto& reader = readers_[socket];
+    reader = std::make_unique<HandOverReader>();
+    socket->setReadBufferSize(64 * 1024);
+    connect(socket, &QObject::destroyed, this, [this, socket] {
+        readers_.erase(socket);
+        // Qt closes the server when it cannot accept (no descriptor left): a place is free now.
+        if (!server_->isListening())
+            listen();
     });
+    connect(socket, &QLocalSocket::readyRead, this,
+            [this, socket, &reader = *reader] { readFrom(socket, reader); });
+    // A sender writes its message and goes; one that lingers is cut off.
+    QTimer::singleShot(kHandOverConnectionMilliseconds, socket, [socket] { socket->abort(); });
+}
+
+std::size_t SingleWindow::heldBytes() const {
+    std::size_t held = 0;
+    for (const auto& [socket, reader] : readers_)
+        held += reader->heldBytes();
+    return held;
+}
+
+void SingleWindow::readFrom(QLocalSocket* socket, HandOverReader& reader) {
+    auto bytes = socket->readAll();
+    for (const auto& message :
+         reader.feed(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))) {
+        QStringList files;
+        for (const auto& path : message)
+            files.append(pathFromNative(QByteArrayView(path)));
+        Q_EMIT filesReceived(files);
+    }
+    // A sender that breaks the rules, or would make the window hold too much, is heard no more.
+    if (reader.failed() || heldBytes() > kMostHeldHandOverBytes)
+        socket->abort();
 }
 
 bool SingleWindow::handOver(const QString& name, const QStringList& files) {

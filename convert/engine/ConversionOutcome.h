@@ -78,6 +78,10 @@ inline QString cannotWriteFolder() {
 inline QString nameNotCarried() {
     return QCoreApplication::translate("ziduravev::failure", "文件名不是有效的 UTF-8");
 }
+// The source's name is a link another user owns, who may point it at any file of this user's.
+inline QString foreignLink() {
+    return QCoreApplication::translate("ziduravev::failure", "他人的链接");
+}
 inline QString cannotReplaceTarget() {
     return QCoreApplication::translate("ziduravev::failure", "无法替换目标");
 }

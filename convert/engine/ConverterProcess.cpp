@@ -5,6 +5,7 @@
 #include "ConverterLocation.h"
 #include "Mp4Contents.h"
 #include "NativePath.h"
+#include "OpenedSource.h"
 #include "OutputInterpreter.h"
 #include "PathRules.h"
 #include "PrivateFolders.h"
@@ -43,9 +44,6 @@ ConverterProcess::ConverterProcess(QString converterPath, QString sourcePath, QS
       target_(std::move(wantedTarget)), options_(options) {
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.setStandardInputFile(QProcess::nullDevice());
-    // A converter never outlives the program, not even a killed one: it would go on writing
-    // into a private folder that a later run then takes for abandoned.
-    bindToProgram(process_);
     connect(&process_, &QProcess::readyRead, this, &ConverterProcess::readOutput);
     connect(&process_, &QProcess::finished, this,
             [this](int exitCode, QProcess::ExitStatus status) {
@@ -87,6 +85,11 @@ void ConverterProcess::start() {
         failLater(failure::nameNotCarried(), QString());
         return;
     }
+    source_ = std::make_unique<OpenedSource>(sourcePath_);
+    if (source_->isForeignLink()) {
+        failLater(failure::foreignLink(), QString());
+        return;
+    }
     target_ = targetBeside(sourcePath_, target_);
     removeAbandonedPrivateFolders(QFileInfo(target_).path());
     temporary_ = std::make_unique<TemporaryOutput>(target_);
@@ -94,8 +97,12 @@ void ConverterProcess::start() {
         failLater(failure::cannotWriteFolder(), QString());
         return;
     }
+    // A converter never outlives the program, not even a killed one: it would go on writing
+    // into a private folder that a later run then takes for abandoned. It reads and writes
+    // through the descriptors held here, which it inherits.
+    bindToProgram(process_, {source_->descriptor(), temporary_->inheritedDescriptor()});
 
-    auto source = sourcePath_.toStdString();
+    auto source = source_->converterPath().toStdString();
     if (options_.keepAllTracks || options_.reencode) {
         auto arguments = firstLookArguments(source);
         run(Phase::FirstLook, arguments, windowsCommandLine(arguments));
@@ -110,10 +117,12 @@ void ConverterProcess::start() {
 void ConverterProcess::run(Phase phase, const std::vector<std::string>& arguments,
                            const std::string& nativeText) {
     phase_ = phase;
-    // The paths as the converter got them, and prints them: never read as its own words.
-    std::vector<KnownName> names{{QDir::toNativeSeparators(sourcePath_).toStdString(), "<source>"}};
-    if (temporary_ && temporary_->isReserved())
-        names.push_back({QDir::toNativeSeparators(temporary_->path()).toStdString(), "<result>"});
+    // The paths as the converter got them, and prints them: never read as its own words. The
+    // result's first, as the source's may begin it ("/proc/self/fd/5", "/proc/self/fd/51/a.mp4").
+    std::vector<KnownName> names{
+        {QDir::toNativeSeparators(temporary_->path()).toStdString(), "<result>"},
+        {QDir::toNativeSeparators(source_->converterPath()).toStdString(), "<source>"},
+        {QDir::toNativeSeparators(sourcePath_).toStdString(), "<source>"}};
     report_ = MediaReportReader(std::move(names));
     progress_ = ProgressReader();
     process_.setWorkingDirectory(QString::fromStdString(directoryOf(converterPath_.toStdString())));
@@ -203,7 +212,7 @@ void ConverterProcess::finish(bool normalExit, int exitCode) {
         finishWith(outcome);
         return;
     }
-    auto placement = placeResult(*temporary_, sourcePath_, target_);
+    auto placement = placeResult(*temporary_, *source_, sourcePath_, target_);
     if (!placement.placed) {
         finishWith(failureOutcome(*placement.reason, report));
         return;
@@ -228,9 +237,9 @@ void ConverterProcess::finish(bool normalExit, int exitCode) {
 }
 
 void ConverterProcess::convertChosenTracks(const MediaReport& firstLook) {
-    auto arguments =
-        chosenTracksArguments(firstLook, {options_.keepAllTracks, options_.reencode},
-                              sourcePath_.toStdString(), temporary_->path().toStdString());
+    auto arguments = chosenTracksArguments(firstLook, {options_.keepAllTracks, options_.reencode},
+                                           source_->converterPath().toStdString(),
+                                           temporary_->path().toStdString());
     if (arguments.empty()) {
         if (firstLook.streams.empty()) {
             finishWith(failureFromReport(firstLook, 1));

@@ -13,6 +13,7 @@
 
 namespace ziduravev {
 
+class OpenedSource;
 class TemporaryOutput;
 
 // One run of the converter for one file, asynchronous on the calling thread's event loop: the
@@ -59,6 +60,7 @@ private:
     QString sourcePath_;
     QString target_;
     ConversionOptions options_;
+    std::unique_ptr<OpenedSource> source_;
     std::unique_ptr<TemporaryOutput> temporary_;
     QProcess process_;
     Phase phase_ = Phase::Conversion;

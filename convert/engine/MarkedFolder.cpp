@@ -1,5 +1,7 @@
 #include "MarkedFolder.h"
 
+#include "UniqueFd.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -40,26 +42,6 @@ QString folderMarkerName() {
 
 #ifndef _WIN32
 namespace {
-
-class UniqueFd final {
-public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    ~UniqueFd() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-
-private:
-    int fd_ = -1;
-};
 
 struct DirectoryStream final {
     explicit DirectoryStream(int folder) : stream(::fdopendir(::dup(folder))) {}
@@ -232,6 +214,37 @@ std::unique_ptr<MarkedFolder> MarkedFolder::takeAbandoned(const QString& parent,
         new MarkedFolder(QDir(parent).filePath(name), std::move(handles)));
 }
 
+QString MarkedFolder::reachablePath() const {
+    const auto& h = *handles_;
+    if (!h.folder)
+        return path_;
+    auto through = QStringLiteral("/proc/self/fd/%1").arg(h.folder.get());
+    struct stat opened {};
+    struct stat reached {};
+    // Where /proc is not mounted (a container, another system) the name is all there is.
+    if (::fstat(h.folder.get(), &opened) == 0 &&
+        ::stat(QFile::encodeName(through).constData(), &reached) == 0 &&
+        identityOf(opened) == identityOf(reached))
+        return through;
+    return path_;
+}
+
+int MarkedFolder::descriptor() const {
+    return handles_->folder.get();
+}
+
+bool MarkedFolder::moveOut(const QString& fileName, const QString& targetName) {
+    const auto& h = *handles_;
+    auto name = QFile::encodeName(fileName);
+    struct stat status {};
+    if (!h.folder ||
+        ::fstatat(h.folder.get(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(status.st_mode) || !isOwnedByMe(status))
+        return false;
+    return ::renameat(h.folder.get(), name.constData(), h.parent.get(),
+                      QFile::encodeName(targetName).constData()) == 0;
+}
+
 bool MarkedFolder::remove() {
     auto& h = *handles_;
     if (!h.folder)
@@ -276,9 +289,15 @@ std::wstring wide(const QString& path) {
 
 struct MarkedFolder::Handles {
     HANDLE marker = INVALID_HANDLE_VALUE;
+    HANDLE folder = INVALID_HANDLE_VALUE; // shared for all but deleting: nobody renames it
+    void closeFolder() {
+        if (folder != INVALID_HANDLE_VALUE)
+            CloseHandle(std::exchange(folder, INVALID_HANDLE_VALUE));
+    }
     ~Handles() {
         if (marker != INVALID_HANDLE_VALUE)
             CloseHandle(marker);
+        closeFolder();
     }
 };
 
@@ -298,11 +317,14 @@ std::unique_ptr<MarkedFolder> MarkedFolder::make(const QString& parent, const QS
         return nullptr;
     }
     auto handles = std::make_unique<Handles>();
+    handles->folder = CreateFileW(
+        wide(path).c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     auto markerPath = wide(QDir(path).filePath(folderMarkerName()));
     handles->marker = CreateFileW(markerPath.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0,
                                   nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
     DWORD written = 0;
-    if (handles->marker == INVALID_HANDLE_VALUE ||
+    if (handles->folder == INVALID_HANDLE_VALUE || handles->marker == INVALID_HANDLE_VALUE ||
         !WriteFile(handles->marker, kMarkerText.constData(), static_cast<DWORD>(kMarkerText.size()),
                    &written, nullptr) ||
         written != static_cast<DWORD>(kMarkerText.size())) {
@@ -340,6 +362,24 @@ std::unique_ptr<MarkedFolder> MarkedFolder::takeAbandoned(const QString& parent,
     return std::unique_ptr<MarkedFolder>(new MarkedFolder(path, std::move(handles)));
 }
 
+QString MarkedFolder::reachablePath() const {
+    return path_;
+}
+
+int MarkedFolder::descriptor() const {
+    return -1;
+}
+
+bool MarkedFolder::moveOut(const QString& fileName, const QString& targetName) {
+    auto from = QDir(path_).filePath(fileName);
+    auto to = QDir(QFileInfo(path_).path()).filePath(targetName);
+    auto attributes = GetFileAttributesW(wide(from).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+        return false;
+    return MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
 bool MarkedFolder::remove() {
     if (handles_->marker == INVALID_HANDLE_VALUE)
         return false;
@@ -362,6 +402,7 @@ bool MarkedFolder::remove() {
     SetFileInformationByHandle(handles_->marker, FileDispositionInfo, &disposition,
                                sizeof disposition);
     CloseHandle(std::exchange(handles_->marker, INVALID_HANDLE_VALUE));
+    handles_->closeFolder();
     return RemoveDirectoryW(wide(path_).c_str()) != 0;
 }
 

@@ -26,6 +26,15 @@ public:
     ~MarkedFolder(); // releases the lock; the folder stays unless remove() was called
 
     QString path() const { return path_; }
+    // The folder's path that no rename of it or of a folder above can redirect: on Linux
+    // "/proc/self/fd/N" of the descriptor held, which a child started with descriptor() inherited
+    // reads alike; elsewhere path(), the folder held open so that nobody can rename it.
+    QString reachablePath() const;
+    // The descriptor a child must inherit for reachablePath() to lead here; -1 when none.
+    int descriptor() const;
+    // Moves `fileName`, a file of this user's in the folder, to `targetName` in the folder's
+    // parent, replacing what is there, through the handles held.
+    bool moveOut(const QString& fileName, const QString& targetName);
     // Removes the conversion's file, the marker and the folder, each by name, when the folder
     // holds nothing else; otherwise removes nothing and returns false.
     bool remove();

@@ -7,6 +7,7 @@
 #include <windows.h>
 #elif defined(__linux__)
 #include <csignal>
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 #endif
@@ -37,7 +38,7 @@ HANDLE programJob() {
 
 } // namespace
 
-void bindToProgram(QProcess& process) {
+void bindToProgram(QProcess& process, const std::vector<int>&) {
     // The child starts suspended and runs only once it is inside the job, so that there is no
     // moment in which the program could die and leave it running outside.
     auto information = std::make_shared<PROCESS_INFORMATION*>(nullptr);
@@ -59,17 +60,20 @@ void bindToProgram(QProcess& process) {
 
 #elif defined(__linux__)
 
-void bindToProgram(QProcess& process) {
-    process.setChildProcessModifier([parent = ::getpid()] {
+void bindToProgram(QProcess& process, const std::vector<int>& inherited) {
+    process.setChildProcessModifier([parent = ::getpid(), inherited] {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent) // the program died before the line above
             ::_exit(127);
+        for (int descriptor : inherited)
+            if (descriptor >= 0)
+                ::fcntl(descriptor, F_SETFD, 0); // in the child's table only
     });
 }
 
 #else
 
-void bindToProgram(QProcess&) {}
+void bindToProgram(QProcess&, const std::vector<int>&) {}
 
 #endif
 

@@ -1,12 +1,18 @@
 #include "ResultPlacement.h"
 
 #include "ConversionOutcome.h"
+#include "OpenedSource.h"
+#include "TopFolderTrash.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <optional>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace ziduravev {
 namespace {
@@ -15,29 +21,48 @@ Message fileName(const QString& path) {
     return verbatim(QFileInfo(path).fileName().toStdString());
 }
 
-// Whether the place Qt says a file was moved to is a trash's.
-bool isInTrash(const QString& path) {
-    QFileInfo where(path);
-    if (!where.isAbsolute())
+// Whether the place Qt says a file was moved to is in the trash it was meant for.
+bool isInTrash(const QString& where, [[maybe_unused]] const QString& trash) {
+    QFileInfo place(where);
+    if (!place.isAbsolute())
         return false;
 #ifdef _WIN32
     return true; // the Recycle Bin names the folder (the user's SID) and the file itself
 #else
-    return where.dir().dirName() == u"files"; // the desktop trash keeps files in files/
+    return QDir::cleanPath(place.absolutePath()) ==
+           QDir::cleanPath(trash + QStringLiteral("/files"));
+#endif
+}
+
+bool isMine(const QFileInfo& file) {
+#ifdef _WIN32
+    Q_UNUSED(file);
+    return true; // the Windows owner is a SID, and another user's file in one's folder is rare
+#else
+    return file.ownerId() == ::geteuid();
 #endif
 }
 
 } // namespace
 
 // Qt 6.4 cannot make the trash folder when the user's data folder does not exist yet, and then
-// "moves to the trash" into a folder named "files" under the working directory: make the data
-// folder first, and take a file that went anywhere but into a trash back where it was.
+// "moves to the trash" into a folder named "files" under the working directory; and it takes a
+// top folder's trash that another user made. Only a trash of this user's alone is used, the data
+// folder is made first, and a file that went anywhere but into that trash is taken back.
 std::optional<QString> moveToTrash(const QString& path) {
+#ifdef _WIN32
+    const QString trash;
+#else
+    auto mine = trashFolderFor(path);
+    if (!mine)
+        return std::nullopt;
+    const QString& trash = *mine;
+#endif
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     QString inTrash;
     if (!QFile::moveToTrash(path, &inTrash))
         return std::nullopt;
-    if (isInTrash(inTrash))
+    if (isInTrash(inTrash, trash))
         return inTrash;
     QFile::rename(inTrash, path);
     return std::nullopt;
@@ -58,11 +83,14 @@ bool sameContents(const QString& a, const QString& b) {
     return second.atEnd();
 }
 
-Placement placeResult(TemporaryOutput& result, const QString& source, const QString& target) {
+Placement placeResult(TemporaryOutput& result, const OpenedSource& opened, const QString& source,
+                      const QString& target) {
     Placement placement;
     placement.target = target;
     // A private source gives a private result; the owner may always replace it later.
-    QFile(result.path()).setPermissions(QFile(source).permissions() | QFileDevice::WriteOwner);
+    auto permissions = opened.permissions().value_or(QFile(source).permissions()) |
+                       QFileDevice::WriteOwner | QFileDevice::WriteUser;
+    QFile(result.path()).setPermissions(permissions);
 
     QFileInfo existing(target);
     std::optional<QString> trashed; // where the file that was at the target went
@@ -79,10 +107,12 @@ Placement placeResult(TemporaryOutput& result, const QString& source, const QStr
             placement.reason = failure::targetReadOnly();
             return placement;
         }
-        if (existing.isFile() && !existing.isSymLink() && sameContents(result.path(), target)) {
+        if (existing.isFile() && !existing.isSymLink() && isMine(existing) &&
+            sameContents(result.path(), target) && QFile::setPermissions(target, permissions)) {
             // The same file again (this program's own earlier result of the same source): it
-            // stays, and the copy goes with the private folder. Replacing it would only make the
-            // file system write the whole copy out at once.
+            // stays, with the source's permissions as they are now, and the copy goes with the
+            // private folder. Replacing it would only make the file system write the whole copy
+            // out at once. One of another user's is no result of ours, however alike.
             placement.placed = true;
             return placement;
         }

@@ -13,6 +13,8 @@
 
 namespace ziduravev {
 
+class OpenedSource;
+
 struct Placement {
     bool placed = false;
     QString target;                // where the result now is
@@ -20,7 +22,9 @@ struct Placement {
     std::optional<QString> reason; // why it could not be placed (short)
 };
 
-Placement placeResult(TemporaryOutput& result, const QString& source, const QString& target);
+// The result gets the permissions of the file `opened` (what the converter actually read).
+Placement placeResult(TemporaryOutput& result, const OpenedSource& opened, const QString& source,
+                      const QString& target);
 
 // Moves the file to the desktop's trash (the Recycle Bin on Windows). Where it now is, or
 // nothing when no trash took it: then it is where it was.

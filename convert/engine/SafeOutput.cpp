@@ -80,7 +80,9 @@ TemporaryOutput::TemporaryOutput(const QString& target) {
         auto made = MarkedFolder::Made::Refused;
         folder_ = MarkedFolder::make(parent, name, made);
         if (folder_) {
-            path_ = parent + name + QLatin1Char('/') + info.fileName();
+            parent_ = parent;
+            fileName_ = info.fileName();
+            path_ = folder_->reachablePath() + QLatin1Char('/') + fileName_;
             reserved_ = true;
         } else if (made == MarkedFolder::Made::Refused) {
             return; // the folder refuses new entries; another name will not help
@@ -97,17 +99,20 @@ QString TemporaryOutput::path() const {
     return path_;
 }
 
+int TemporaryOutput::inheritedDescriptor() const {
+    return folder_ ? folder_->descriptor() : -1;
+}
+
 qint64 TemporaryOutput::size() const {
     return reserved_ ? QFileInfo(path_).size() : 0;
 }
 
 bool TemporaryOutput::commitTo(const QString& target) {
-    if (!reserved_)
+    QFileInfo wanted(target);
+    if (!reserved_ || target.left(target.size() - wanted.fileName().size()) != parent_)
         return false;
-    std::error_code error;
-    // rename() replaces an existing target in one step (MoveFileEx with replace on Windows).
-    std::filesystem::rename(fsPath(path_), fsPath(target), error);
-    return !error;
+    // Between the handles held: replaces an existing target in one step.
+    return folder_->moveOut(fileName_, wanted.fileName());
 }
 
 } // namespace ziduravev

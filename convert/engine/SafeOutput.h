@@ -32,13 +32,20 @@ public:
     ~TemporaryOutput();
 
     bool isReserved() const { return reserved_; }
+    // The temporary file's path through the folder's handle (see MarkedFolder::reachablePath):
+    // another user who renames the folder and puts one of theirs in its place redirects nothing.
     QString path() const;
+    // The descriptor the converter must inherit for path() to lead to the folder; -1 when none.
+    int inheritedDescriptor() const;
     qint64 size() const;
-    // Atomically replaces the target with the temporary file.
+    // Atomically replaces the target, a name in the temporary's own parent folder, with the
+    // temporary file.
     bool commitTo(const QString& target);
 
 private:
     std::unique_ptr<MarkedFolder> folder_;
+    QString parent_;
+    QString fileName_;
     QString path_;
     bool reserved_ = false;
 };

@@ -16,7 +16,8 @@
 //                  ends on SIGINT or SIGTERM with "Exiting normally, received signal N." and 255
 //   nul            output holding zero bytes and very long lines, writes OUT, exits 0
 //   huge           prints 40 MB of progress lines, writes OUT, exits 0
-// With ZIDURAVEV_FAKE_RECORD set, it appends its process id and arguments to that file.
+// With ZIDURAVEV_FAKE_RECORD set, it appends its process id and arguments to that file; a path
+// through an inherited descriptor ("/proc/self/fd/N/...") is written as the file it reaches.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -91,6 +92,24 @@ void sayFarewell(int signalNumber) {
 }
 #endif
 
+std::string reached(const std::string& argument) {
+#ifdef _WIN32
+    return argument;
+#else
+    const std::string through = "/proc/self/fd/";
+    if (argument.rfind(through, 0) != 0)
+        return argument;
+    auto slash = argument.find('/', through.size());
+    auto link = argument.substr(0, slash);
+    char target[4096];
+    auto length = ::readlink(link.c_str(), target, sizeof target);
+    if (length <= 0)
+        return argument;
+    return std::string(target, static_cast<std::size_t>(length)) +
+           (slash == std::string::npos ? std::string() : argument.substr(slash));
+#endif
+}
+
 void record(int argc, char** argv) {
     const char* file = std::getenv("ZIDURAVEV_FAKE_RECORD");
     if (!file)
@@ -98,7 +117,7 @@ void record(int argc, char** argv) {
     std::ofstream out(file, std::ios::app | std::ios::binary); // "\n" on every system
     out << "pid " << ::getpid() << "\n";
     for (int i = 1; i < argc; ++i)
-        out << "arg " << argv[i] << "\n";
+        out << "arg " << reached(argv[i]) << "\n";
     out.flush();
 }
 

@@ -87,8 +87,6 @@ private Q_SLOTS:
                  QStringLiteral("MP4 cannot hold the video codec vp8 (video #0:0)"));
     }
 
-    // Every short reason a failed row can show fits the progress column whole, in English and in
-    // Chinese; the tooltip and the terminal have the whole reason.
     // The card speaks the user's language, and draws nothing outside its rounded frame (the
     // waves used to run past it on the right).
     void theSponsorCardIsEnglishAndKeepsInsideItsFrame() {
@@ -105,6 +103,8 @@ private Q_SLOTS:
         }
     }
 
+    // Every short reason a failed row can show fits the progress column whole, in English and in
+    // Chinese; the tooltip and the terminal have the whole reason.
     void everyFailureFitsTheColumnInBothLanguages() {
         auto reasons = [] {
             QStringList all{failure::converterMissing(),
@@ -114,6 +114,7 @@ private Q_SLOTS:
                             failure::cannotWriteFolder(),
                             failure::cannotReplaceTarget(),
                             failure::targetReadOnly(),
+                            failure::foreignLink(),
                             failure::exitCode(255),
                             translated(incompleteResult(MediaReport{}, false).brief)};
             for (const char* output :

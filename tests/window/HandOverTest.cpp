@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -75,6 +78,52 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, 20000);
             QCOMPARE(received.size(), messages);
         }
+    }
+
+    // Senders of this user that would exhaust the window: many connections held open, or many
+    // messages begun and never ended. The window holds a few, for a few seconds, cuts off the
+    // rest, and a sender that then comes is heard.
+    void aFloodOfSendersLeavesTheWindowListening_data() {
+        QTest::addColumn<int>("senders");
+        QTest::addColumn<int>("bytesEach"); // of a message that says it holds 1 MiB
+        QTest::addColumn<int>("mostHeard"); // senders the window still holds
+        QTest::newRow("connections held open") << 300 << 0 << kMostHandOverConnections;
+        QTest::newRow("unfinished messages of 900 KB")
+            << 30 << 900 * 1024 << int(kMostHeldHandOverBytes / (900 * 1024)) + 1;
+    }
+
+    void aFloodOfSendersLeavesTheWindowListening() {
+        QFETCH(int, senders);
+        QFETCH(int, bytesEach);
+        QFETCH(int, mostHeard);
+        auto name = uniqueName();
+        SingleWindow window(name);
+        QVERIFY(window.listen());
+        QSignalSpy received(&window, &SingleWindow::filesReceived);
+        std::vector<std::unique_ptr<QLocalSocket>> flood;
+        QByteArray unfinished("\x00\x10\x00\x00", 4);
+        unfinished += QByteArray(bytesEach, 'a');
+        for (int i = 0; i < senders; ++i) {
+            flood.push_back(std::make_unique<QLocalSocket>());
+            flood.back()->connectToServer(name);
+            if (bytesEach > 0 && flood.back()->waitForConnected(1000)) {
+                flood.back()->write(unfinished);
+                flood.back()->waitForBytesWritten(1000);
+            }
+            QCoreApplication::processEvents();
+        }
+        auto stillHeard = [&] {
+            QCoreApplication::processEvents();
+            return std::count_if(flood.begin(), flood.end(), [](const auto& socket) {
+                return socket->state() == QLocalSocket::ConnectedState;
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(stillHeard() <= mostHeard, 10000);
+        // Those it holds are let go in a few seconds.
+        QTRY_COMPARE_WITH_TIMEOUT(stillHeard(), 0, kHandOverConnectionMilliseconds + 5000);
+        QVERIFY(SingleWindow::handOver(name, {"/v/a.mkv"}));
+        QTRY_COMPARE(received.size(), 1);
+        QCOMPARE(received.first().first().toStringList(), QStringList{"/v/a.mkv"});
     }
 
 #ifndef _WIN32

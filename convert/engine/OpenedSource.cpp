@@ -1,0 +1,120 @@
+#include "OpenedSource.h"
+
+#include "UniqueFd.h"
+
+#include <QFile>
+
+#ifdef _WIN32
+#include <QDir>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
+
+namespace ziduravev {
+
+#ifndef _WIN32
+
+namespace {
+
+bool isForeignLinkAt(const QByteArray& path) {
+    struct stat status {};
+    return ::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode) &&
+           status.st_uid != ::geteuid() && status.st_uid != 0;
+}
+
+QFileDevice::Permissions permissionsOf(mode_t mode) {
+    struct Bit {
+        mode_t mode;
+        QFileDevice::Permissions permissions;
+    };
+    static const Bit kBits[] = {
+        {S_IRUSR, QFileDevice::ReadOwner | QFileDevice::ReadUser},
+        {S_IWUSR, QFileDevice::WriteOwner | QFileDevice::WriteUser},
+        {S_IXUSR, QFileDevice::ExeOwner | QFileDevice::ExeUser},
+        {S_IRGRP, QFileDevice::ReadGroup},
+        {S_IWGRP, QFileDevice::WriteGroup},
+        {S_IXGRP, QFileDevice::ExeGroup},
+        {S_IROTH, QFileDevice::ReadOther},
+        {S_IWOTH, QFileDevice::WriteOther},
+        {S_IXOTH, QFileDevice::ExeOther},
+    };
+    QFileDevice::Permissions permissions;
+    for (const auto& bit : kBits)
+        if (mode & bit.mode)
+            permissions |= bit.permissions;
+    return permissions;
+}
+
+} // namespace
+
+struct OpenedSource::Handle {
+    UniqueFd fd;
+};
+
+OpenedSource::OpenedSource(const QString& path) : path_(path), handle_(std::make_unique<Handle>()) {
+    auto native = QFile::encodeName(path);
+    // Looked at before and after the open: a link swapped in for the moment of the open is seen.
+    foreignLink_ = isForeignLinkAt(native);
+    handle_->fd =
+        UniqueFd(::open(native.constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    foreignLink_ = foreignLink_ || isForeignLinkAt(native);
+    struct stat status {};
+    if (handle_->fd && ::fstat(handle_->fd.get(), &status) == 0 && S_ISREG(status.st_mode))
+        permissions_ = permissionsOf(status.st_mode);
+    else
+        handle_->fd = UniqueFd(); // a folder, a device or a pipe: the converter says what it is
+}
+
+OpenedSource::~OpenedSource() = default;
+
+QString OpenedSource::converterPath() const {
+    if (!handle_->fd)
+        return path_;
+    auto through = QStringLiteral("/proc/self/fd/%1").arg(handle_->fd.get());
+    struct stat opened {};
+    struct stat reached {};
+    if (::fstat(handle_->fd.get(), &opened) == 0 &&
+        ::stat(QFile::encodeName(through).constData(), &reached) == 0 &&
+        opened.st_dev == reached.st_dev && opened.st_ino == reached.st_ino)
+        return through;
+    return path_;
+}
+
+int OpenedSource::descriptor() const {
+    return handle_->fd.get();
+}
+
+#else
+
+struct OpenedSource::Handle {
+    HANDLE file = INVALID_HANDLE_VALUE;
+    ~Handle() {
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
+    }
+};
+
+// Shared for reading alone: the converter may read it, nobody may rename, delete or write it.
+OpenedSource::OpenedSource(const QString& path) : path_(path), handle_(std::make_unique<Handle>()) {
+    handle_->file =
+        CreateFileW(QDir::toNativeSeparators(path).toStdWString().c_str(), GENERIC_READ,
+                    FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle_->file != INVALID_HANDLE_VALUE)
+        permissions_ = QFile(path).permissions();
+}
+
+OpenedSource::~OpenedSource() = default;
+
+QString OpenedSource::converterPath() const {
+    return path_;
+}
+
+int OpenedSource::descriptor() const {
+    return -1;
+}
+
+#endif
+
+} // namespace ziduravev
