@@ -145,7 +145,7 @@ void CommandLineConversion::reportOutcome(const QString& source, const Conversio
     }
     auto indented = [](const QString& lines) {
         return QStringLiteral("    ") +
-               QString(lines).replace(QLatin1Char('\n'), QStringLiteral("\n    "));
+               printableLines(lines).replace(QLatin1Char('\n'), QStringLiteral("\n    "));
     };
     auto file = printableName(source);
     if (outcome.succeeded) {
@@ -161,7 +161,7 @@ void CommandLineConversion::reportOutcome(const QString& source, const Conversio
         report(tr("已停止  %1").arg(file), out_);
         return;
     }
-    report(tr("转换失败：%1  %2").arg(outcome.wholeReason, file), out_);
+    report(tr("转换失败：%1  %2").arg(printableLines(outcome.wholeReason), file), out_);
     // The same lines again (no converter, for every file) are said once.
     if (!outcome.lastLines.isEmpty() && !linesShown_.contains(outcome.lastLines)) {
         linesShown_.insert(outcome.lastLines);

@@ -1,5 +1,7 @@
 #include "JsonResult.h"
 
+#include "NativePath.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,7 +35,25 @@ QJsonObject track(const InputStream& stream) {
             {QStringLiteral("title"), QString::fromStdString(stream.title)}};
 }
 
-QByteArray line(const QJsonObject& object) {
+// A name that is not UTF-8 cannot be JSON text: "source" holds it readable, each byte that is not
+// UTF-8 as U+FFFD, and "sourceBytes" the name's very bytes in Base64.
+QJsonObject line(const QString& source) {
+    if (isCarriedExactly(source))
+        return {{QStringLiteral("source"), source}};
+    QString readable;
+    for (auto c : source) {
+        bool carriedByte = c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF;
+        readable += carriedByte ? QChar(QChar::ReplacementCharacter) : c;
+    }
+    return {
+        {QStringLiteral("source"), readable},
+        {QStringLiteral("sourceBytes"), QString::fromLatin1(nativeFromPath(source).toBase64())}};
+}
+
+QByteArray line(QJsonObject object, const QString& source) {
+    auto named = line(source);
+    for (auto field = named.begin(); field != named.end(); ++field)
+        object.insert(field.key(), field.value());
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
@@ -56,24 +76,24 @@ QByteArray jsonResult(const QString& source, const ConversionOutcome& outcome) {
             (outcome.kept(stream.index) ? kept : leftOut).append(described);
         }
     }
-    return line({{QStringLiteral("source"), source},
-                 {QStringLiteral("output"),
+    return line({{QStringLiteral("output"),
                   outcome.succeeded ? QJsonValue(outcome.writtenPath) : QJsonValue()},
                  {QStringLiteral("outcome"), word},
                  {QStringLiteral("reason"), outcome.wholeReason},
                  {QStringLiteral("notes"), QJsonArray::fromStringList(outcome.notes)},
                  {QStringLiteral("kept"), kept},
-                 {QStringLiteral("leftOut"), leftOut}});
+                 {QStringLiteral("leftOut"), leftOut}},
+                source);
 }
 
 QByteArray jsonSkipped(const QString& source, const QString& reason) {
-    return line({{QStringLiteral("source"), source},
-                 {QStringLiteral("output"), QJsonValue()},
+    return line({{QStringLiteral("output"), QJsonValue()},
                  {QStringLiteral("outcome"), QStringLiteral("skipped")},
                  {QStringLiteral("reason"), reason},
                  {QStringLiteral("notes"), QJsonArray()},
                  {QStringLiteral("kept"), QJsonArray()},
-                 {QStringLiteral("leftOut"), QJsonArray()}});
+                 {QStringLiteral("leftOut"), QJsonArray()}},
+                source);
 }
 
 } // namespace ziduravev

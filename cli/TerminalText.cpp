@@ -5,7 +5,9 @@
 
 namespace ziduravev {
 
-QString printableName(const QString& name) {
+namespace {
+
+QString printable(const QString& name, bool keepLineBreaks) {
     QString shown;
     QChar previous;
     for (auto c : name) {
@@ -16,7 +18,7 @@ QString printableName(const QString& name) {
         if (carriedByte)
             shown += QStringLiteral("\\x%1").arg(code & 0xFF, 2, 16, QLatin1Char('0'));
         else if (code == '\n')
-            shown += QStringLiteral("\\n");
+            shown += keepLineBreaks ? QStringLiteral("\n") : QStringLiteral("\\n");
         else if (code == '\r')
             shown += QStringLiteral("\\r");
         else if (code == '\t')
@@ -27,6 +29,16 @@ QString printableName(const QString& name) {
             shown += c;
     }
     return shown;
+}
+
+} // namespace
+
+QString printableName(const QString& name) {
+    return printable(name, false);
+}
+
+QString printableLines(const QString& text) {
+    return printable(text, true);
 }
 
 QString progressLine(int ended, int total, const std::vector<RunningFile>& running) {

@@ -11,6 +11,9 @@ namespace ziduravev {
 // One file, one line: control characters in a name (a line break, an escape sequence) are
 // shown as escapes rather than sent to the terminal.
 QString printableName(const QString& name);
+// Lines of text that may quote a name or a track's title (notes, reasons, the converter's lines):
+// each line kept, every other control character shown as an escape.
+QString printableLines(const QString& text);
 
 struct RunningFile {
     QString name;

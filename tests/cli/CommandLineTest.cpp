@@ -79,8 +79,8 @@ private Q_SLOTS:
         QTest::newRow("unknown option") << QStringList{"--fast", "a.avi"} << 2 << "未知选项 --fast";
         QTest::newRow("no file") << QStringList{"--"} << 2 << "用法: ziduravev";
         // Qt's options are no words of this program's: a file name can spell them.
-        QTest::newRow("a Qt option") << QStringList{"-platform", "offscreen"} << 2
-                                     << "未知选项 -platform";
+        QTest::newRow("a Qt option")
+            << QStringList{"-platform", "offscreen"} << 2 << "未知选项 -platform";
     }
 
     void usageErrorsAndHelp() {

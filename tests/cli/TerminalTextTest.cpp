@@ -36,6 +36,13 @@ private Q_SLOTS:
         QCOMPARE(printableName(name), shown);
     }
 
+    // Notes and reasons quote titles anyone can write: each line stays, nothing else reaches the
+    // terminal as a control.
+    void linesKeepTheirBreaksAndLoseTheirControls() {
+        QCOMPARE(printableLines(QString("未复制：音轨 #0:1 “a") + QChar(0x9b) + "2J\x1b[31m”\nb\r"),
+                 "未复制：音轨 #0:1 “a\\x9b2J\\x1b[31m”\nb\\r");
+    }
+
     void theLiveLineNamesEachRunningFile() {
         QCOMPARE(progressLine(2, 5, {{"a.mkv", 45, 0.8}, {"b\nc.mkv", -1, 0}}),
                  "[2/5]  a.mkv 45% 0.8x  b\\nc.mkv ...");
@@ -75,6 +82,36 @@ private Q_SLOTS:
         QCOMPARE(word(ConversionOutcome::stoppedOutcome()), "stopped");
         QCOMPARE(QJsonDocument::fromJson(jsonSkipped("/v/x", "y")).object()["outcome"].toString(),
                  "skipped");
+    }
+
+    // A name is JSON text as it is, or, with bytes that are not UTF-8, text any reader takes
+    // ("\udcff" is none) and its bytes in Base64, which give the name back.
+    void jsonCarriesEveryNameBackWhole_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QByteArray>("bytes"); // empty: no "sourceBytes"
+        QTest::newRow("UTF-8") << "/v/视频 😀.mkv"
+                               << "/v/视频 😀.mkv" << QByteArray();
+        QTest::newRow("a byte that is not UTF-8")
+            << QString("/v/clip") + QChar(0xdcff) + ".mkv" << QString("/v/clip\uFFFD.mkv")
+            << QByteArray("/v/clip\xff.mkv");
+    }
+
+    void jsonCarriesEveryNameBackWhole() {
+        QFETCH(QString, name);
+        QFETCH(QString, source);
+        QFETCH(QByteArray, bytes);
+        for (const auto& line :
+             {jsonResult(name, ConversionOutcome::failed("x")), jsonSkipped(name, "y")}) {
+            QVERIFY2(!line.contains("\\udc"), line.constData());
+            QJsonParseError error{};
+            const auto object = QJsonDocument::fromJson(line, &error).object();
+            QCOMPARE(error.error, QJsonParseError::NoError);
+            QCOMPARE(object.value("source").toString(), source);
+            QCOMPARE(QByteArray::fromBase64(object.value("sourceBytes").toString().toLatin1()),
+                     bytes);
+            QCOMPARE(object.contains("sourceBytes"), !bytes.isEmpty());
+        }
     }
 };
 
