@@ -1,4 +1,6 @@
 #include "EngineTestSupport.h"
+#include "OpenedSource.h"
+#include "SafeOutput.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -191,6 +193,35 @@ private Q_SLOTS:
         QCOMPARE(outcome->writtenPath, folder_.filePath("clip (1).mp4"));
         QCOMPARE(fileBytes(outcome->writtenPath).mid(4, 4), QByteArray("ftyp"));
         QCOMPARE(outcome->notes, QStringList{"原有的 clip.mp4 保留未动，结果另存为 clip (1).mp4"});
+    }
+
+    // The last step fails (here the converter's file is gone from its folder): no conversion is
+    // reported, and a file that was at the target and went to the trash for it comes back.
+    void aResultThatCannotTakeItsPlaceIsNoConversion_data() {
+        QTest::addColumn<bool>("earlierFile");
+        QTest::newRow("nothing at the target") << false;
+        QTest::newRow("a file at the target") << true;
+    }
+
+    void aResultThatCannotTakeItsPlaceIsNoConversion() {
+        QFETCH(bool, earlierFile);
+        if (earlierFile && !systemHasTrash())
+            QSKIP("no trash here: nothing leaves the target");
+        if (earlierFile)
+            QVERIFY(writeFile(target(), "the user's own clip.mp4"));
+        {
+            TemporaryOutput result(target());
+            QVERIFY(result.isReserved());
+            OpenedSource opened(source());
+            auto placement = placeResult(result, opened, source(), target());
+            QVERIFY(!placement.placed);
+            QCOMPARE(placement.reason, failure::cannotReplaceTarget());
+            QVERIFY(!placement.note);
+        }
+        QCOMPARE(filesIn(folder_.path()),
+                 earlierFile ? (QStringList{"clip.avi", "clip.mp4"}) : QStringList{"clip.avi"});
+        if (earlierFile)
+            QCOMPARE(fileBytes(target()), QByteArray("the user's own clip.mp4"));
     }
 
     void sourceThatIsItsOwnTargetGetsANumberedName() {

@@ -146,6 +146,16 @@ private Q_SLOTS:
         QVERIFY(outcome && outcome->succeeded);
         QCOMPARE(QFileInfo(path("medical.mp4")).permissions() & 0x7077, // owner, group, other
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        // A read-only source: its owner may still replace the result later (read by the bits,
+        // which an administrator running this sees too).
+        QVERIFY(QFile::setPermissions(source, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                  QFileDevice::ReadOther));
+        auto fromReadOnly = convertOnce(ffmpeg_, source, path("sealed.mp4"));
+        QVERIFY(fromReadOnly && fromReadOnly->succeeded);
+        QCOMPARE(QFileInfo(path("sealed.mp4")).permissions() & 0x7077,
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                     QFileDevice::ReadOther);
+        QVERIFY(QFile::remove(path("sealed.mp4")));
 
         QVERIFY(writeFile(path("kept.mp4"), "read-only"));
         QVERIFY(QFile::setPermissions(path("kept.mp4"), QFileDevice::ReadOwner |
