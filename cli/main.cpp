@@ -39,11 +39,11 @@ int convertWithoutWindow(QCoreApplication& application, const QStringList& argum
 
 // The window program takes this process's place (POSIX), so signals and the exit status are
 // the window's own; on Windows it starts on its own and this console program ends.
-int openWindow([[maybe_unused]] char** argv) {
+int openWindow([[maybe_unused]] char** argv, [[maybe_unused]] const QStringList& arguments) {
     auto window = QDir(QCoreApplication::applicationDirPath())
                       .filePath(QStringLiteral(ZIDURAVEV_WINDOW_PROGRAM));
 #ifdef _WIN32
-    if (QProcess::startDetached(window, QCoreApplication::arguments().mid(1)))
+    if (QProcess::startDetached(window, arguments))
         return 0;
 #else
     auto path = QFile::encodeName(window);
@@ -64,6 +64,6 @@ int main(int argc, char** argv) {
     QCoreApplication application(forQt.count, forQt.values);
     ziduravev::installTranslation(application);
     if (arguments.isEmpty() || arguments.first() == QStringLiteral("--window"))
-        return openWindow(argv);
+        return openWindow(argv, arguments);
     return convertWithoutWindow(application, arguments);
 }
