@@ -1,5 +1,6 @@
 #include "MarkedFolder.h"
 
+#include "DescriptorPath.h"
 #include "UniqueFd.h"
 
 #include <QByteArray>
@@ -215,18 +216,7 @@ std::unique_ptr<MarkedFolder> MarkedFolder::takeAbandoned(const QString& parent,
 }
 
 QString MarkedFolder::reachablePath() const {
-    const auto& h = *handles_;
-    if (!h.folder)
-        return path_;
-    auto through = QStringLiteral("/proc/self/fd/%1").arg(h.folder.get());
-    struct stat opened {};
-    struct stat reached {};
-    // Where /proc is not mounted (a container, another system) the name is all there is.
-    if (::fstat(h.folder.get(), &opened) == 0 &&
-        ::stat(QFile::encodeName(through).constData(), &reached) == 0 &&
-        identityOf(opened) == identityOf(reached))
-        return through;
-    return path_;
+    return pathThroughDescriptor(handles_->folder.get(), path_);
 }
 
 int MarkedFolder::descriptor() const {

@@ -1,5 +1,6 @@
 #include "OpenedSource.h"
 
+#include "DescriptorPath.h"
 #include "UniqueFd.h"
 
 #include <QFile>
@@ -70,16 +71,7 @@ OpenedSource::OpenedSource(const QString& path) : path_(path), handle_(std::make
 OpenedSource::~OpenedSource() = default;
 
 QString OpenedSource::converterPath() const {
-    if (!handle_->fd)
-        return path_;
-    auto through = QStringLiteral("/proc/self/fd/%1").arg(handle_->fd.get());
-    struct stat opened {};
-    struct stat reached {};
-    if (::fstat(handle_->fd.get(), &opened) == 0 &&
-        ::stat(QFile::encodeName(through).constData(), &reached) == 0 &&
-        opened.st_dev == reached.st_dev && opened.st_ino == reached.st_ino)
-        return through;
-    return path_;
+    return pathThroughDescriptor(handle_->fd.get(), path_);
 }
 
 int OpenedSource::descriptor() const {
