@@ -490,6 +490,10 @@ or put ffmpeg into %2.</translation>
         <translation>foreign link</translation>
     </message>
     <message>
+        <source>文件名是另一个用户的链接，可能随时指向你的任何文件，因此不转换</source>
+        <translation>the name is a link another user owns, which may lead to any file of yours at any moment: not converted</translation>
+    </message>
+    <message>
         <source>文件名不是有效的 UTF-8</source>
         <translation>file name is not valid UTF-8</translation>
     </message>

@@ -82,6 +82,10 @@ inline QString nameNotCarried() {
 inline QString foreignLink() {
     return QCoreApplication::translate("ziduravev::failure", "他人的链接");
 }
+inline QString foreignLinkWhole() {
+    return QCoreApplication::translate(
+        "ziduravev::failure", "文件名是另一个用户的链接，可能随时指向你的任何文件，因此不转换");
+}
 inline QString cannotReplaceTarget() {
     return QCoreApplication::translate("ziduravev::failure", "无法替换目标");
 }

@@ -69,10 +69,13 @@ ConverterProcess::~ConverterProcess() {
 
 void ConverterProcess::start() {
     // Reported from the event loop, like every other end, so callers see one order of events.
-    auto failLater = [this](const QString& reason, const QString& lines) {
-        QTimer::singleShot(0, this, [this, reason, lines] {
+    auto failLater = [this](const QString& reason, const QString& lines,
+                            const QString& wholeReason = QString()) {
+        QTimer::singleShot(0, this, [this, reason, lines, wholeReason] {
             auto outcome = failureOutcome(reason);
             outcome.lastLines = lines;
+            if (!wholeReason.isEmpty())
+                outcome.wholeReason = wholeReason;
             finishWith(outcome);
         });
     };
@@ -87,7 +90,7 @@ void ConverterProcess::start() {
     }
     source_ = std::make_unique<OpenedSource>(sourcePath_);
     if (source_->isForeignLink()) {
-        failLater(failure::foreignLink(), QString());
+        failLater(failure::foreignLink(), QString(), failure::foreignLinkWhole());
         return;
     }
     target_ = targetBeside(sourcePath_, target_);

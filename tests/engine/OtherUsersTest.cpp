@@ -147,6 +147,7 @@ private Q_SLOTS:
         auto outcome = convertOnce(fakeConverterPath(), path("cool.avi"), path("cool.mp4"));
         QVERIFY(outcome && !outcome->succeeded);
         QCOMPARE(outcome->reason, QStringLiteral("他人的链接"));
+        QVERIFY(outcome->wholeReason.contains("另一个用户的链接"));
         QVERIFY(!QFile::exists(path("cool.mp4")));
         // One of this user's own is followed as ever.
         QCOMPARE(::lchown(QFile::encodeName(path("cool.avi")).constData(), 0, 0), 0);
