@@ -40,11 +40,10 @@ QJsonObject track(const InputStream& stream) {
 QJsonObject line(const QString& source) {
     if (isCarriedExactly(source))
         return {{QStringLiteral("source"), source}};
-    QString readable;
-    for (auto c : source) {
-        bool carriedByte = c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF;
-        readable += carriedByte ? QChar(QChar::ReplacementCharacter) : c;
-    }
+    QString readable = source;
+    for (qsizetype at = 0; at < readable.size(); ++at)
+        if (isCarriedByteAt(source, at))
+            readable[at] = QChar::ReplacementCharacter;
     return {
         {QStringLiteral("source"), readable},
         {QStringLiteral("sourceBytes"), QString::fromLatin1(nativeFromPath(source).toBase64())}};

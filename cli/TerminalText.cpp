@@ -1,5 +1,7 @@
 #include "TerminalText.h"
 
+#include "NativePath.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -9,13 +11,11 @@ namespace {
 
 QString printable(const QString& name, bool keepLineBreaks) {
     QString shown;
-    QChar previous;
-    for (auto c : name) {
+    for (qsizetype at = 0; at < name.size(); ++at) {
+        auto c = name[at];
         auto code = c.unicode();
         // A byte of the name that is not UTF-8 (see NativePath) is shown as that byte.
-        bool carriedByte = code >= 0xDC80 && code <= 0xDCFF && !previous.isHighSurrogate();
-        previous = c;
-        if (carriedByte)
+        if (isCarriedByteAt(name, at))
             shown += QStringLiteral("\\x%1").arg(code & 0xFF, 2, 16, QLatin1Char('0'));
         else if (code == '\n')
             shown += keepLineBreaks ? QStringLiteral("\n") : QStringLiteral("\\n");

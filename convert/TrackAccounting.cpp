@@ -48,13 +48,14 @@ std::vector<TrackFate> accountForTracks(const MediaReport& report, const Mp4Cont
             fate->kept = result.hasCover;
             continue;
         }
+        // A lost track takes no place: the result's next track is the next mapped stream's.
         if (next < result.tracks.size() && result.tracks[next].kind == fate->source->kind) {
             fate->result = &result.tracks[next];
             fate->kept = true;
             fate->convertedTo = mapping.convertedTo;
             claimed[next] = true;
+            ++next;
         }
-        ++next;
     }
     for (auto& fate : fates) {
         if (fate.kept)

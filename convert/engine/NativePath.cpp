@@ -55,15 +55,19 @@ QString pathFromNative(QByteArrayView bytes) {
     return path;
 }
 
+bool isCarriedByteAt(const QString& path, qsizetype at) {
+    auto unit = path[at].unicode();
+    bool afterHigh = at > 0 && path[at - 1].isHighSurrogate();
+    return unit >= 0xDC80 && unit <= 0xDCFF && !afterHigh;
+}
+
 QByteArray nativeFromPath(const QString& path) {
     QByteArray bytes;
     qsizetype runStart = 0;
     for (qsizetype at = 0; at < path.size(); ++at) {
-        auto unit = path[at].unicode();
-        bool afterHigh = at > 0 && path[at - 1].isHighSurrogate();
-        if (unit >= 0xDC80 && unit <= 0xDCFF && !afterHigh) {
+        if (isCarriedByteAt(path, at)) {
             bytes += QStringView(path).mid(runStart, at - runStart).toUtf8();
-            bytes += static_cast<char>(unit & 0xFF);
+            bytes += static_cast<char>(path[at].unicode() & 0xFF);
             runStart = at + 1;
         }
     }

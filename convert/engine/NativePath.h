@@ -13,6 +13,9 @@ namespace ziduravev {
 QString pathFromNative(QByteArrayView bytes);
 // The bytes pathFromNative() took, for any text it gave.
 QByteArray nativeFromPath(const QString& path);
+// Whether the unit at `at` carries a byte of the name that is not UTF-8 (and is not the second
+// half of a character such as U+1F4F7, which ends in the same range).
+bool isCarriedByteAt(const QString& path, qsizetype at);
 // Whether Qt's own calls reach exactly this file: the name holds no carried byte.
 bool isCarriedExactly(const QString& path);
 // The path made absolute and clean by text alone, in the platform's separators: QFileInfo would

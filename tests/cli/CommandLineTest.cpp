@@ -298,25 +298,32 @@ private Q_SLOTS:
         QCOMPARE(out.count('\n'), 1); // one file, one line: no summary
     }
 
-    // The same program for everyone; only its words follow the user's languages.
+    // The same program for everyone; only its words follow the user's languages. A run of
+    // more than one file, two being the fewest, ends with the summary.
     void speaksTheUsersLanguage_data() {
         QTest::addColumn<QString>("language"); // LANGUAGE, or none
         QTest::addColumn<QString>("lang");     // LANG
         QTest::addColumn<QString>("failed");
         QTest::addColumn<QString>("usage");
+        QTest::addColumn<QString>("summary"); // of two files that failed
         const QString english = "Failed: exit code 1  ", chinese = "转换失败：退出码 1  ";
+        const QString englishSummary = "2 files: 2 failed", chineseSummary = "共 2 个文件：失败 2";
         QTest::newRow("LANG=C") << ""
-                                << "C" << english << "Usage: ziduravev";
-        QTest::newRow("LANG=en_US") << ""
-                                    << "en_US.UTF-8" << english << "Usage: ziduravev";
-        QTest::newRow("LANG=de_DE") << ""
-                                    << "de_DE.UTF-8" << english << "Usage: ziduravev";
-        QTest::newRow("LANG=zh_CN") << ""
-                                    << "zh_CN.UTF-8" << chinese << "用法: ziduravev";
+                                << "C" << english << "Usage: ziduravev" << englishSummary;
+        QTest::newRow("LANG=en_US")
+            << ""
+            << "en_US.UTF-8" << english << "Usage: ziduravev" << englishSummary;
+        QTest::newRow("LANG=de_DE")
+            << ""
+            << "de_DE.UTF-8" << english << "Usage: ziduravev" << englishSummary;
+        QTest::newRow("LANG=zh_CN")
+            << ""
+            << "zh_CN.UTF-8" << chinese << "用法: ziduravev" << chineseSummary;
         QTest::newRow("LANGUAGE=zh_CN:en") << "zh_CN:en"
-                                           << "C" << chinese << "用法: ziduravev";
-        QTest::newRow("LANGUAGE=en beats LANG") << "en"
-                                                << "zh_CN.UTF-8" << english << "Usage: ziduravev";
+                                           << "C" << chinese << "用法: ziduravev" << chineseSummary;
+        QTest::newRow("LANGUAGE=en beats LANG")
+            << "en"
+            << "zh_CN.UTF-8" << english << "Usage: ziduravev" << englishSummary;
     }
 
     void speaksTheUsersLanguage() {
@@ -327,10 +334,12 @@ private Q_SLOTS:
         QFETCH(QString, lang);
         QFETCH(QString, failed);
         QFETCH(QString, usage);
+        QFETCH(QString, summary);
         QTemporaryDir programDirectory;
         auto program = deployWithFake(programDirectory);
         QTemporaryDir folder;
         QVERIFY(writeFile(folder.filePath("a.avi"), "x"));
+        QVERIFY(writeFile(folder.filePath("b.avi"), "x"));
         auto environment = QProcessEnvironment::systemEnvironment();
         for (const auto& name : QStringList{"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
             environment.remove(name);
@@ -346,6 +355,13 @@ private Q_SLOTS:
             return textOf(process.readAllStandardOutput());
         };
         QCOMPARE(run({folder.filePath("a.avi")}), failed + folder.filePath("a.avi") + "\n");
+        auto two = run({folder.filePath("a.avi"), folder.filePath("b.avi")})
+                       .split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(two.size(), 3);
+        QCOMPARE(two.takeLast(), summary);
+        two.sort(); // the two end in either order
+        QCOMPARE(two, (QStringList{failed + folder.filePath("a.avi"),
+                                   failed + folder.filePath("b.avi")}));
         QVERIFY(run({"--help"}).startsWith(usage));
     }
 

@@ -28,6 +28,9 @@ private Q_SLOTS:
                                                   << "clip\\xff.mkv";
         QTest::newRow("Chinese and emoji stay") << "视频 😀.mkv"
                                                 << "视频 😀.mkv";
+        // From U+1F480 on, an emoji's second UTF-16 half is one a carried byte would use.
+        QTest::newRow("an emoji whose second half reads like a carried byte") << "📷 💀.mkv"
+                                                                              << "📷 💀.mkv";
     }
 
     void namesAreShownWithoutTheirControlCharacters() {
@@ -50,20 +53,33 @@ private Q_SLOTS:
                  "[0/1]  " + QString(31, 'x') + QChar(0x2026) + " 100% 512x");
     }
 
+    // Counts of converted, with notes, failed, stopped, skipped.
+    void theSummaryCountsOnlyWhatHappened_data() {
+        QTest::addColumn<QList<int>>("counts");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("one of each, two with notes")
+            << QList<int>{1, 2, 1, 1, 1}
+            << "共 6 个文件：转换完毕 1，有提示 2，失败 1，已停止 1，跳过 1";
+        QTest::newRow("two converted") << QList<int>{2, 0, 0, 0, 0} << "共 2 个文件：转换完毕 2";
+        QTest::newRow("two, each its own way")
+            << QList<int>{0, 1, 0, 0, 1} << "共 2 个文件：有提示 1，跳过 1";
+    }
+
     void theSummaryCountsOnlyWhatHappened() {
-        RunCounts counts;
+        QFETCH(QList<int>, counts);
+        QFETCH(QString, summary);
         ConversionOutcome converted;
         converted.succeeded = true;
         auto withNotes = converted;
         withNotes.notes << "未复制：音轨 #0:2";
-        counts.count(converted);
-        counts.count(withNotes);
-        counts.count(withNotes);
-        counts.count(ConversionOutcome::failed("x"));
-        counts.count(ConversionOutcome::stoppedOutcome());
-        ++counts.skipped;
-        QCOMPARE(summaryLine(counts),
-                 "共 6 个文件：转换完毕 1，有提示 2，失败 1，已停止 1，跳过 1");
+        const ConversionOutcome outcomes[] = {converted, withNotes, ConversionOutcome::failed("x"),
+                                              ConversionOutcome::stoppedOutcome()};
+        RunCounts run;
+        for (std::size_t kind = 0; kind < std::size(outcomes); ++kind)
+            for (int i = 0; i < counts[static_cast<qsizetype>(kind)]; ++i)
+                run.count(outcomes[kind]);
+        run.skipped = counts[4];
+        QCOMPARE(summaryLine(run), summary);
     }
 
     void jsonSaysEachOutcomeInOneWord() {
@@ -95,6 +111,9 @@ private Q_SLOTS:
         QTest::newRow("a byte that is not UTF-8")
             << QString("/v/clip") + QChar(0xdcff) + ".mkv" << QString("/v/clip\uFFFD.mkv")
             << QByteArray("/v/clip\xff.mkv");
+        QTest::newRow("such a byte beside an emoji whose second half reads like one")
+            << QString("/v/📷") + QChar(0xdcff) + ".mkv" << QString("/v/📷\uFFFD.mkv")
+            << QByteArray("/v/\xf0\x9f\x93\xb7\xff.mkv");
     }
 
     void jsonCarriesEveryNameBackWhole() {

@@ -58,6 +58,9 @@ Messages firstMessages(int count) {
     return messages;
 }
 
+// "/v/📷aaa...a.mkv": 127 bytes.
+const std::string kName127 = "/v/\xf0\x9f\x93\xb7" + std::string(116, 'a') + ".mkv";
+
 INSTANTIATE_TEST_SUITE_P(
     Streams, HandOverReaderTest,
     testing::Values(StreamCase{"one",
@@ -69,6 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                                {{"/v/a.mkv"}, {"/v/b.mkv"}},
                                false},
                     StreamCase{"unfinished", handOverMessage({"/v/a.mkv"}).substr(0, 9), {}, false},
+                    // A length byte past 0x7f is no sign: 127 bytes of name and its end are 0x80.
+                    StreamCase{"length_0x80", handOverMessage({kName127}), {{kName127}}, false},
                     // A length that would make the window reserve gigabytes is refused at once.
                     StreamCase{"huge_length", std::string("\x80\x00\x00\x00", 4), {}, true},
                     StreamCase{"one_past_the_longest",
@@ -103,6 +108,7 @@ TEST(HandOverMessage, SendsOnlyWhatTheWindowTakes) {
     EXPECT_EQ(handOverMessage(tooMany), "");
     EXPECT_EQ(handOverMessage({std::string(kLongestHandedPath, 'a')}).size(),
               4 + kLongestHandedPath + 1);
+    EXPECT_EQ(handOverMessage({kName127}).substr(0, 4), std::string("\0\0\0\x80", 4));
 }
 
 } // namespace

@@ -60,6 +60,36 @@ TEST(Mp4ContentsTest, DamagedFilesAreNotWhole) {
     }
 }
 
+// A chunk's samples lie in the media data's body: from its first byte (48, after the box's
+// 8-byte header at 40) to its last (kMovieBoxAt - 1); one byte further either way is outside.
+TEST(Mp4ContentsTest, AChunkMustStartInsideTheMediaData) {
+    struct Edge {
+        const char* name;
+        std::uint32_t offset;
+        bool whole;
+    };
+    const Edge kEdges[] = {
+        {"the media data's first byte", 48, true},
+        {"the media data's own header", 47, false},
+        {"the media data's last byte", kMovieBoxAt - 1, true},
+        {"just past the media data", kMovieBoxAt, false},
+    };
+    auto whole = fixture("whole.mp4");
+    // The first chunk of the first track, the picture: 405 as FFmpeg wrote it.
+    auto firstChunk = whole.find("stco", kMovieBoxAt) + 12;
+    ASSERT_EQ(whole.substr(firstChunk, 4), std::string("\0\0\x01\x95", 4));
+    for (const auto& edge : kEdges) {
+        auto moved = whole;
+        for (int i = 0; i < 4; ++i)
+            moved[firstChunk + i] = static_cast<char>(edge.offset >> (24 - 8 * i));
+        auto contents = readMp4Contents(moved);
+        EXPECT_EQ(contents.whole, edge.whole) << edge.name << ": " << contents.problem;
+        if (!edge.whole) {
+            EXPECT_EQ(contents.problem, "a track's data lies outside the media data") << edge.name;
+        }
+    }
+}
+
 TEST(Mp4ContentsTest, WholeFilesAndTheirTracks) {
     struct Case {
         const char* file;

@@ -123,6 +123,19 @@ TEST(Reencode, CopiesWhatMp4HoldsAndEncodesTheRest) {
          {.everyTrack = true, .reencode = true},
          {"-map", "0:0",  "-map", "0:1", "-map", "0:2",  "-c",   "copy", "-c:0", "aac",
           "-b:0", "192k", "-c:1", "aac", "-b:1", "128k", "-c:2", "aac",  "-b:2", "384k"}},
+        // 640 kb/s is as far as AAC goes: a source at it keeps it; one above it, or whose floor
+        // of 64 a channel reaches or passes it (10 and 12 channels), is held to it; one just
+        // below its floor is raised to the floor.
+        {"aac's ceiling of 640 kb/s and the floor of 64 a channel",
+         {sized(track("0:0", StreamKind::Audio, "wmav2"), 0, 2, 640),
+          sized(track("0:1", StreamKind::Audio, "wmav2"), 0, 2, 641),
+          sized(track("0:2", StreamKind::Audio, "cook"), 0, 12, 0),
+          sized(track("0:3", StreamKind::Audio, "cook"), 0, 10, 639),
+          sized(track("0:4", StreamKind::Audio, "wmav2"), 0, 6, 383)},
+         {.everyTrack = true, .reencode = true},
+         {"-map", "0:0",  "-map", "0:1",  "-map", "0:2",  "-map", "0:3",  "-map", "0:4",  "-c",
+          "copy", "-c:0", "aac",  "-b:0", "640k", "-c:1", "aac",  "-b:1", "640k", "-c:2", "aac",
+          "-b:2", "640k", "-c:3", "aac",  "-b:3", "640k", "-c:4", "aac",  "-b:4", "384k"}},
         {"picture subtitles mp4 cannot hold stay out, text becomes mp4 text",
          {track("0:0", StreamKind::Video, "h264"),
           track("0:1", StreamKind::Subtitle, "hdmv_pgs_subtitle"),
@@ -136,6 +149,15 @@ TEST(Reencode, CopiesWhatMp4HoldsAndEncodesTheRest) {
           sized(track("0:3", StreamKind::Audio, "truehd"), 0, 8)},
          {.reencode = true},
          {"-map", "0:1", "-map", "0:3", "-c", "copy", "-c:1", "alac"}},
+        // FFmpeg keeps the first of equals: only a larger one displaces it. The second of each
+        // pair would be re-encoded, so taking it shows in the command line too.
+        {"equally large pictures and sounds: the first of each",
+         {sized(track("0:0", StreamKind::Video, "h264"), 1280 * 720, 0),
+          sized(track("0:1", StreamKind::Video, "vp8"), 1280 * 720, 0),
+          sized(track("0:2", StreamKind::Audio, "aac"), 0, 2),
+          sized(track("0:3", StreamKind::Audio, "flac"), 0, 2)},
+         {.reencode = true},
+         {"-map", "0:0", "-map", "0:2", "-c", "copy"}},
     };
     for (const auto& c : kCases) {
         MediaReport look;

@@ -16,6 +16,9 @@ private Q_SLOTS:
         QTest::newRow("ASCII") << QByteArray("/v/clip.mkv") << true;
         QTest::newRow("Chinese") << QByteArray("/v/片 2.mkv") << true;
         QTest::newRow("outside the BMP") << QByteArray("/v/\xf0\x9f\x8e\xac.mkv") << true;
+        // U+1F480 and U+1F4F7: their second UTF-16 halves, U+DC80 and U+DCF7, are no carried bytes.
+        QTest::newRow("an emoji whose second half reads like a carried byte")
+            << QByteArray("/v/\xf0\x9f\x92\x80\xf0\x9f\x93\xb7.mkv") << true;
         QTest::newRow("U+FFFD itself") << QByteArray("/v/clip\xef\xbf\xbd.mkv") << true;
         QTest::newRow("a stray byte") << QByteArray("/v/clip\xff.mkv") << false;
         QTest::newRow("Latin-1") << QByteArray("/v/caf\xe9.mkv") << false;

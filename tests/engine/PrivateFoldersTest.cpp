@@ -31,6 +31,8 @@ enum class Setup {
     Live,
     UnmarkedUserFolder,
     ForeignFileInside,
+    ForeignFileAlone,
+    MarkerAlone,
     SubFolderInside,
     ResultIsALink,
     WrongMarkerText,
@@ -76,6 +78,11 @@ private Q_SLOTS:
         QTest::newRow("live in this process") << Setup::Live << false;
         QTest::newRow("a user's folder named alike") << Setup::UnmarkedUserFolder << false;
         QTest::newRow("a file no conversion writes") << Setup::ForeignFileInside << false;
+        // Killed before the converter wrote: the marker alone is all a conversion left; a file
+        // of anyone else's in its place is not.
+        QTest::newRow("the marker alone") << Setup::MarkerAlone << true;
+        QTest::newRow("a file no conversion writes, and no result")
+            << Setup::ForeignFileAlone << false;
         QTest::newRow("a sub-folder") << Setup::SubFolderInside << false;
         QTest::newRow("the result is a link") << Setup::ResultIsALink << false;
         QTest::newRow("another marker text") << Setup::WrongMarkerText << false;
@@ -110,6 +117,14 @@ private Q_SLOTS:
         switch (setup) {
         case Setup::ForeignFileInside:
             QVERIFY(writeFile(inside + "/notes.txt", "mine"));
+            break;
+        case Setup::ForeignFileAlone:
+            QVERIFY(QFile::remove(inside + "/clip.mp4"));
+            QVERIFY(writeFile(inside + "/notes.txt", "mine"));
+            QCOMPARE(filesIn(inside), (QStringList{folderMarkerName(), "notes.txt"}));
+            break;
+        case Setup::MarkerAlone:
+            QVERIFY(QFile::remove(inside + "/clip.mp4"));
             break;
         case Setup::SubFolderInside:
             QVERIFY(QDir(inside).mkdir("Videos"));

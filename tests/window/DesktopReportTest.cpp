@@ -44,15 +44,17 @@ private:
     NotificationService notifications_;
     QList<QVariantMap> updates_;
 
-    // Converts two files with the slow fake converter in a window that is not the active one.
-    void convertTwoFiles() {
-        QVERIFY(!deployFakeConverter(programDirectory_.path()).isEmpty());
+    // Converts the files, named in a folder of their own, with the slow fake converter in a
+    // window that is not the active one.
+    void convertFiles(const QTemporaryDir& media, const QStringList& names) {
         qputenv("ZIDURAVEV_FAKE", "slow");
         MainWindow window({.programDirectory = programDirectory_.path(),
                            .settingsFile = settings_.filePath("settings.ini")});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QStringList files{media_.filePath("a.avi"), media_.filePath("b.avi")};
+        QStringList files;
+        for (const auto& name : names)
+            files << media.filePath(name);
         for (const auto& file : files)
             QVERIFY(writeFile(file, "x"));
         QVERIFY(dropOn(window.findChild<QTableView*>("超级列表框1")->viewport(), filesData(files)));
@@ -68,6 +70,7 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
+        QVERIFY(!deployFakeConverter(programDirectory_.path()).isEmpty());
         auto bus = QDBusConnection::sessionBus();
         if (!bus.isConnected())
             return; // the suite's run without a bus
@@ -78,11 +81,24 @@ private Q_SLOTS:
                             this, SLOT(launcherEntryUpdated(QString, QVariantMap))));
     }
 
+    void aBatchShowsItsProgressAndEndsWithOneNotification_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("notification");
+        QTest::newRow("one file") << QStringList{"a.avi"} << "ziduravev: 共 1 个文件：转换完毕 1";
+        QTest::newRow("two files")
+            << QStringList{"a.avi", "b.avi"} << "ziduravev: 共 2 个文件：转换完毕 2";
+    }
+
     void aBatchShowsItsProgressAndEndsWithOneNotification() {
+        QFETCH(QStringList, names);
+        QFETCH(QString, notification);
         if (!QDBusConnection::sessionBus().isConnected())
             QSKIP("no session bus: run under dbus-run-session");
-        convertTwoFiles();
-        QTRY_COMPARE(notifications_.bodies, QStringList{"ziduravev: 共 2 个文件：转换完毕 2"});
+        notifications_.bodies.clear();
+        updates_.clear();
+        QTemporaryDir media;
+        convertFiles(media, names);
+        QTRY_COMPARE(notifications_.bodies, QStringList{notification});
         QTRY_VERIFY(!updates_.isEmpty() && !updates_.last()["progress-visible"].toBool());
         QList<double> shares;
         for (const auto& update : updates_)
@@ -91,15 +107,18 @@ private Q_SLOTS:
         QVERIFY(shares.size() > 3);
         QCOMPARE(shares.first(), 0.0);
         QVERIFY(std::is_sorted(shares.begin(), shares.end())); // only forward
-        QVERIFY(std::any_of(shares.begin(), shares.end(),
-                            [](double share) { return share > 0.2 && share < 0.8; }));
+        // A running file's percent moves the bar before any file has ended.
+        const double firstEnded = 1.0 / static_cast<double>(names.size());
+        QVERIFY(std::any_of(shares.begin(), shares.end(), [firstEnded](double share) {
+            return share > 0 && share < firstEnded;
+        }));
         QCOMPARE(shares.last(), 1.0);
     }
 
     void withoutABusTheBatchEndsAsBefore() {
         if (QDBusConnection::sessionBus().isConnected())
             QSKIP("a session bus is there: this case runs in the suite's run without one");
-        convertTwoFiles();
+        convertFiles(media_, {"a.avi", "b.avi"});
         QCOMPARE(QFileInfo::exists(media_.filePath("a.mp4")), true);
         QCOMPARE(QFileInfo::exists(media_.filePath("b.mp4")), true);
     }

@@ -80,6 +80,28 @@ private Q_SLOTS:
         }
     }
 
+    // A name arrives as it was handed over. Past U+1F47F an emoji's second UTF-16 half lies in
+    // U+DC80..U+DCFF, where a byte that is not UTF-8 is carried.
+    void namesComeThroughWhole_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("just before the carried bytes' range") << "/v/👿.mkv";
+        QTest::newRow("U+1F480, the range's first") << "/v/💀.mkv";
+        QTest::newRow("a camera, U+1F4F7") << "/v/📷 假期.mkv";
+        QTest::newRow("a byte that is not UTF-8 beside one")
+            << QString("/v/📷") + QChar(0xdcff) + ".mkv";
+    }
+
+    void namesComeThroughWhole() {
+        QFETCH(QString, name);
+        auto socketName = uniqueName();
+        SingleWindow window(socketName);
+        QVERIFY(window.listen());
+        QSignalSpy received(&window, &SingleWindow::filesReceived);
+        QVERIFY(SingleWindow::handOver(socketName, {name, "/v/a.mkv"}));
+        QTRY_COMPARE(received.size(), 1);
+        QCOMPARE(received.first().first().toStringList(), (QStringList{name, "/v/a.mkv"}));
+    }
+
     // Senders of this user that would exhaust the window: many connections held open, or many
     // messages begun and never ended. The window holds a few, for a few seconds, cuts off the
     // rest, and a sender that then comes is heard.
@@ -128,28 +150,29 @@ private Q_SLOTS:
 
 #ifndef _WIN32
     void theSocketLivesInAPrivateFolder_data() {
-        QTest::addColumn<QString>("runtime");  // "private", "open" or none
+        QTest::addColumn<int>("runtime");      // the runtime folder's mode; -1: none named
         QTest::addColumn<QString>("fallback"); // "none", "planted" (another user's), "open"
         QTest::addColumn<QString>("expected"); // "runtime", "fallback" or "nothing"
-        QTest::newRow("the runtime folder") << "private"
-                                            << "none"
+        QTest::newRow("the runtime folder") << 0700 << "none"
                                             << "runtime";
-        QTest::newRow("no runtime folder") << ""
-                                           << "none"
+        QTest::newRow("no runtime folder") << -1 << "none"
                                            << "fallback";
-        QTest::newRow("a runtime folder others enter") << "open"
-                                                       << "none"
+        QTest::newRow("a runtime folder others enter") << 0777 << "none"
                                                        << "fallback";
-        QTest::newRow("a fallback of another user") << ""
-                                                    << "planted"
+        // The group is others too: one that may list the folder, or only pass through it to a
+        // name it knows, could reach the socket.
+        QTest::newRow("a runtime folder the group enters") << 0750 << "none"
+                                                           << "fallback";
+        QTest::newRow("a runtime folder the group passes through") << 0710 << "none"
+                                                                   << "fallback";
+        QTest::newRow("a fallback of another user") << -1 << "planted"
                                                     << "nothing";
-        QTest::newRow("a fallback others enter") << ""
-                                                 << "open"
+        QTest::newRow("a fallback others enter") << -1 << "open"
                                                  << "nothing";
     }
 
     void theSocketLivesInAPrivateFolder() {
-        QFETCH(QString, runtime);
+        QFETCH(int, runtime);
         QFETCH(QString, fallback);
         QFETCH(QString, expected);
         QTemporaryDir folder;
@@ -173,7 +196,7 @@ private Q_SLOTS:
         auto temporary = folder.filePath("tmp");
         QVERIFY(QDir().mkpath(runtimeFolder) && QDir().mkpath(temporary));
         QVERIFY(::chmod(QFile::encodeName(runtimeFolder).constData(),
-                        runtime == "open" ? 0777 : 0700) == 0);
+                        runtime < 0 ? 0700 : static_cast<mode_t>(runtime)) == 0);
         auto ownFallback = temporary + "/ziduravev-" + QString::number(::geteuid());
         if (fallback != "none") {
             QVERIFY(QDir().mkpath(ownFallback));
@@ -186,7 +209,7 @@ private Q_SLOTS:
             QVERIFY(::chmod(QFile::encodeName(ownFallback).constData(), 0700) == 0);
         }
         qputenv("TMPDIR", QFile::encodeName(temporary));
-        if (runtime.isEmpty())
+        if (runtime < 0)
             qunsetenv("XDG_RUNTIME_DIR");
         else
             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder));

@@ -218,7 +218,9 @@ private Q_SLOTS:
         QVERIFY(window_->findChild<QLabel*>(QStringLiteral("标签_提示"))->isHidden());
         QTRY_COMPARE(list()->model()->rowCount(), kFolders * kFilesEach);
 
-        QVERIFY(dropOn(list()->viewport(), filesData({media.path()})));
+        // The folder 20,000 times is a walk of minutes: a window that waited for it on closing
+        // would pass Qt Test's time-out for one case.
+        QVERIFY(dropOn(list()->viewport(), filesData(QStringList(20000, media.path()))));
         window_.reset(); // mid-walk: the walk stops, and nothing it found lands anywhere
         QTest::qWait(50);
     }
