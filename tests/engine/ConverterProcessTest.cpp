@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -167,6 +168,30 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(written).fileName(), "clip.mp4");
         QCOMPARE(QFileInfo(QFileInfo(written).absolutePath()).absolutePath(), folder_.path());
         QVERIFY(!QFileInfo::exists(QFileInfo(written).absolutePath()));
+    }
+
+    // A user whose data folder does not exist yet (a new account): the trash is made in it, not
+    // in a folder named "files" wherever the program runs.
+    void aNewUsersTrashIsMadeWhereItBelongs() {
+        QTemporaryDir scratch;
+        auto data = scratch.filePath("home/.local/share");
+        qputenv("XDG_DATA_HOME", data.toUtf8());
+        auto home = QDir::currentPath();
+        QDir::setCurrent(scratch.path());
+        auto restore = qScopeGuard([&] {
+            QDir::setCurrent(home);
+            qunsetenv("XDG_DATA_HOME");
+        });
+        if (!systemHasTrash())
+            QSKIP("no trash here");
+        QDir(scratch.filePath("home")).removeRecursively(); // the probe made it
+        qputenv("ZIDURAVEV_FAKE", "succeed");
+        QVERIFY(writeFile(target(), "the user's own clip.mp4"));
+        auto outcome = convertOnce(fakeConverterPath(), source(), target());
+        QVERIFY(outcome && outcome->succeeded);
+        QCOMPARE(outcome->writtenPath, target());
+        QCOMPARE(fileBytes(data + "/Trash/files/clip.mp4"), QByteArray("the user's own clip.mp4"));
+        QVERIFY(!QFileInfo::exists(scratch.filePath("files")));
     }
 
     // Where no trash takes the file at the target (none on the system, or it cannot be
