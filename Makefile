@@ -45,7 +45,7 @@ package: build
 translations: deps
 	/usr/lib/qt6/bin/lupdate -source-language zh_CN -target-language en -no-obsolete \
 	    -locations none -tr-function-alias QT_TRANSLATE_NOOP+=ZIDURAVEV_TRANSLATE_NOOP \
-	    cli window convert -ts translations/ziduravev_en.ts
+	    base cli window convert -ts translations/ziduravev_en.ts
 
 check-package:
 	scripts/check-package $(if $(INSTALL),--install)

@@ -21,16 +21,21 @@ CommandLineConversion::CommandLineConversion(QString converterPath, std::FILE* o
 CommandLineConversion::~CommandLineConversion() = default;
 
 QString CommandLineConversion::usage() {
-    return tr("用法: ziduravev [--all-tracks] [--reencode] [--json] [文件或文件夹...]\n"
+    return tr("用法: ziduravev [--all-tracks] [--reencode] [-o 文件夹] [--trash-source] [--json]\n"
+              "                 [文件或文件夹...]\n"
               "      ziduravev [--window [文件...]]\n"
               "\n"
               "带文件时不开窗口，把每个文件的一路视频和一路音频原样（不重新编码）复制到\n"
               "同一目录下的同名 .mp4 文件，每个文件输出一行结果；没有复制的轨道列在结果下面。\n"
-              "文件夹代表其中（含子文件夹）的视频文件。不带参数时打开窗口。\n"
+              "文件夹代表其中（含子文件夹）的视频文件，其中已是 MP4 的文件跳过。\n"
+              "不带参数时打开窗口。\n"
               "\n"
               "  --all-tracks  保留 MP4 能容纳的全部音轨和字幕（字幕转为 MP4 文本字幕）\n"
               "  --reencode    MP4 无法容纳的画面和声音重新编码（H.264、无损声音用 ALAC、\n"
               "                其余用 AAC），其余照样原样复制\n"
+              "  -o, --output-dir 文件夹\n"
+              "                结果存到这个文件夹（不存在时创建），文件夹的子文件夹照样保留\n"
+              "  --trash-source  结果完整且原样保留了每一路轨道时，把源文件移到回收站\n"
               "  --json        每个文件输出一个 JSON 对象，供脚本使用\n"
               "  --window      打开窗口并列出这些文件；窗口已打开时交给它\n"
               "  -h, --help    显示本帮助\n"
@@ -43,7 +48,8 @@ QString CommandLineConversion::usage() {
 
 int CommandLineConversion::prepare(const QStringList& arguments) {
     bool optionsEnded = false;
-    for (const auto& argument : arguments) {
+    for (qsizetype at = 0; at < arguments.size(); ++at) {
+        const auto& argument = arguments[at];
         if (!optionsEnded && argument == QStringLiteral("--")) {
             optionsEnded = true;
         } else if (!optionsEnded &&
@@ -62,6 +68,19 @@ int CommandLineConversion::prepare(const QStringList& arguments) {
             options_.keepAllTracks = true;
         } else if (!optionsEnded && argument == QStringLiteral("--reencode")) {
             options_.reencode = true;
+        } else if (!optionsEnded && (argument == QStringLiteral("--output-dir") ||
+                                     argument == QStringLiteral("-o"))) {
+            if (++at == arguments.size() || arguments[at].isEmpty()) {
+                report(tr("ziduravev: %1 后面须是一个文件夹\n试试 ziduravev --help").arg(argument),
+                       err_);
+                return BadUsage;
+            }
+            outputFolder_ = absoluteNativePath(arguments[at]);
+        } else if (!optionsEnded && argument.startsWith(QStringLiteral("--output-dir="))) {
+            outputFolder_ =
+                absoluteNativePath(argument.mid(argument.indexOf(QLatin1Char('=')) + 1));
+        } else if (!optionsEnded && argument == QStringLiteral("--trash-source")) {
+            options_.trashSource = true;
         } else if (!optionsEnded && argument == QStringLiteral("--json")) {
             json_ = true;
             progressOnTerminal_ = false;
@@ -80,14 +99,22 @@ int CommandLineConversion::prepare(const QStringList& arguments) {
 }
 
 void CommandLineConversion::start() {
-    // A folder stands for the videos inside it.
+    // A folder stands for the videos inside it; its sub-folders are kept under an output folder.
     QStringList named;
     named.swap(files_);
+    QStringList subfolders;
     for (const auto& file : named) {
         auto found = withFoldersExpanded({file});
         if (found.isEmpty())
             reportSkipped(file, tr("文件夹里没有视频"));
-        files_.append(found);
+        for (const auto& each : found) {
+            if (each.alreadyMp4) {
+                reportAlreadyMp4(each.path);
+                continue;
+            }
+            files_.append(each.path);
+            subfolders.append(each.subfolder);
+        }
     }
     // Absolute paths: a relative name could otherwise read as an option to the converter.
     std::vector<BatchJob> jobs;
@@ -97,7 +124,11 @@ void CommandLineConversion::start() {
             reportSkipped(files_[index], tr("没有扩展名"));
             continue;
         }
-        jobs.push_back({static_cast<RowId>(index), absolute, QStringLiteral("mp4")});
+        auto targetFolder = outputFolder_.isEmpty()
+                                ? QString()
+                                : QDir::toNativeSeparators(QDir::cleanPath(
+                                      QDir(outputFolder_).filePath(subfolders[index])));
+        jobs.push_back({static_cast<RowId>(index), absolute, QStringLiteral("mp4"), targetFolder});
     }
     jobCount_ = static_cast<int>(jobs.size());
     batch_ = std::make_unique<ConversionBatch>(converterPath_, [](RowId) { return true; });
@@ -123,8 +154,7 @@ void CommandLineConversion::start() {
     connect(batch_.get(), &ConversionBatch::finished, this, [this] {
         if (counts_.total() > 1 && !json_)
             report(summaryLine(counts_), out_);
-        bool allConverted = counts_.failed + counts_.stopped + counts_.skipped == 0;
-        Q_EMIT finished(allConverted ? AllConverted : SomeFailed);
+        Q_EMIT finished(counts_.anyFailed() ? SomeFailed : AllConverted);
     });
     batch_->start(std::move(jobs), options_);
 }
@@ -135,6 +165,15 @@ void CommandLineConversion::reportSkipped(const QString& file, const QString& re
         report(QString::fromUtf8(jsonSkipped(absoluteNativePath(file), reason)), out_);
     else
         report(tr("跳过：%1  %2").arg(reason, printableName(file)), out_);
+}
+
+void CommandLineConversion::reportAlreadyMp4(const QString& file) {
+    ++counts_.alreadyMp4;
+    auto reason = tr("已是 MP4，跳过");
+    if (json_)
+        report(QString::fromUtf8(jsonSkipped(absoluteNativePath(file), reason)), out_);
+    else
+        report(reason + QStringLiteral("  ") + printableName(file), out_);
 }
 
 void CommandLineConversion::reportOutcome(const QString& source, const ConversionOutcome& outcome) {

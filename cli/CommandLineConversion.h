@@ -46,6 +46,7 @@ private:
     // the error stream), or one JSON object.
     void reportOutcome(const QString& source, const ConversionOutcome& outcome);
     void reportSkipped(const QString& file, const QString& reason);
+    void reportAlreadyMp4(const QString& file);
     void showProgress();
     void clearProgress();
 
@@ -55,6 +56,7 @@ private:
     bool progressOnTerminal_;
     bool progressShown_ = false;
     QStringList files_;
+    QString outputFolder_; // empty: results beside their sources
     ConversionOptions options_;
     bool json_ = false;
     RunCounts counts_;

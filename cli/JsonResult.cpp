@@ -81,7 +81,8 @@ QByteArray jsonResult(const QString& source, const ConversionOutcome& outcome) {
                  {QStringLiteral("reason"), outcome.wholeReason},
                  {QStringLiteral("notes"), QJsonArray::fromStringList(outcome.notes)},
                  {QStringLiteral("kept"), kept},
-                 {QStringLiteral("leftOut"), leftOut}},
+                 {QStringLiteral("leftOut"), leftOut},
+                 {QStringLiteral("sourceTrashed"), outcome.sourceTrashed}},
                 source);
 }
 

@@ -70,6 +70,7 @@ QString summaryLine(const RunCounts& counts) {
     add(counts.failed, QT_TRANSLATE_NOOP("ziduravev::TerminalText", "失败 %1"));
     add(counts.stopped, QT_TRANSLATE_NOOP("ziduravev::TerminalText", "已停止 %1"));
     add(counts.skipped, QT_TRANSLATE_NOOP("ziduravev::TerminalText", "跳过 %1"));
+    add(counts.alreadyMp4, QT_TRANSLATE_NOOP("ziduravev::TerminalText", "已是 MP4 %1"));
     return QCoreApplication::translate("ziduravev::TerminalText", "共 %1 个文件：%2")
         .arg(QString::number(counts.total()),
              parts.join(QCoreApplication::translate("ziduravev::TerminalText", "，")));

@@ -31,8 +31,10 @@ struct RunCounts {
     int failed = 0;
     int stopped = 0;
     int skipped = 0;
+    int alreadyMp4 = 0; // left out of a folder, no failure
 
-    int total() const { return converted + withNotes + failed + stopped + skipped; }
+    int total() const { return converted + withNotes + failed + stopped + skipped + alreadyMp4; }
+    bool anyFailed() const { return failed + stopped + skipped > 0; }
     void count(const ConversionOutcome& outcome) {
         if (outcome.succeeded)
             ++(outcome.hasNotes() ? withNotes : converted);

@@ -67,6 +67,11 @@ bool isVideoFileName(std::string_view name) {
            std::end(kVideoExtensions);
 }
 
+bool isMp4FileName(std::string_view name) {
+    auto lower = lowerAscii(name);
+    return (lower.ends_with(".mp4") || lower.ends_with(".m4v")) && lower.size() > 4;
+}
+
 bool naturalLess(std::string_view a, std::string_view b) {
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
@@ -101,14 +106,13 @@ bool naturalLess(std::string_view a, std::string_view b) {
     return a < b; // equal but for case or zeros: any fixed order
 }
 
-void walkVideosInFolder(std::string_view folder,
-                        const std::function<void(std::vector<std::string>)>& found,
+void walkVideosInFolder(std::string_view folder, const std::function<void(FolderVideos)>& found,
                         const std::function<bool()>& stopped) {
     namespace fs = std::filesystem;
     if (stopped())
         return;
     std::vector<std::string> names; // the folder's own videos
-    std::vector<std::string> files;
+    FolderVideos files;
     std::vector<std::string> folders;
     std::error_code error;
     for (fs::directory_iterator entry(pathFromUtf8(folder), error), end; !error && entry != end;
@@ -125,25 +129,31 @@ void walkVideosInFolder(std::string_view folder,
                  isVideoFileName(utf8FromPath(path.filename())))
             names.push_back(utf8FromPath(path.filename()));
     }
-    for (const auto& name : names)
-        if (!isResultOfAnother(name, names))
-            files.push_back(utf8FromPath(pathFromUtf8(folder) / pathFromUtf8(name)));
+    for (const auto& name : names) {
+        if (isResultOfAnother(name, names))
+            continue;
+        auto path = utf8FromPath(pathFromUtf8(folder) / pathFromUtf8(name));
+        (isMp4FileName(name) ? files.alreadyMp4 : files.videos).push_back(std::move(path));
+    }
     auto byName = [](const std::string& a, const std::string& b) { return naturalLess(a, b); };
-    std::sort(files.begin(), files.end(), byName);
+    std::sort(files.videos.begin(), files.videos.end(), byName);
+    std::sort(files.alreadyMp4.begin(), files.alreadyMp4.end(), byName);
     std::sort(folders.begin(), folders.end(), byName);
-    if (!files.empty())
+    if (!files.videos.empty() || !files.alreadyMp4.empty())
         found(std::move(files));
     for (const auto& sub : folders)
         walkVideosInFolder(sub, found, stopped);
 }
 
-std::vector<std::string> videosInFolder(std::string_view folder) {
-    std::vector<std::string> all;
+FolderVideos videosInFolder(std::string_view folder) {
+    FolderVideos all;
     walkVideosInFolder(
         folder,
-        [&all](std::vector<std::string> files) {
-            all.insert(all.end(), std::make_move_iterator(files.begin()),
-                       std::make_move_iterator(files.end()));
+        [&all](FolderVideos found) {
+            for (auto [from, to] : {std::pair{&found.videos, &all.videos},
+                                    std::pair{&found.alreadyMp4, &all.alreadyMp4}})
+                to->insert(to->end(), std::make_move_iterator(from->begin()),
+                           std::make_move_iterator(from->end()));
         },
         [] { return false; });
     return all;

@@ -38,16 +38,27 @@ Try ziduravev --help</translation>
         <translation>Failed: %1  %2</translation>
     </message>
     <message>
-        <source>用法: ziduravev [--all-tracks] [--reencode] [--json] [文件或文件夹...]
+        <source>ziduravev: --window 须是第一个参数，且不能与 --json 或其他选项同用
+</source>
+        <translation>ziduravev: --window must be the first argument, and goes with no --json or other option
+</translation>
+    </message>
+    <message>
+        <source>用法: ziduravev [--all-tracks] [--reencode] [-o 文件夹] [--trash-source] [--json]
+                 [文件或文件夹...]
       ziduravev [--window [文件...]]
 
 带文件时不开窗口，把每个文件的一路视频和一路音频原样（不重新编码）复制到
 同一目录下的同名 .mp4 文件，每个文件输出一行结果；没有复制的轨道列在结果下面。
-文件夹代表其中（含子文件夹）的视频文件。不带参数时打开窗口。
+文件夹代表其中（含子文件夹）的视频文件，其中已是 MP4 的文件跳过。
+不带参数时打开窗口。
 
   --all-tracks  保留 MP4 能容纳的全部音轨和字幕（字幕转为 MP4 文本字幕）
   --reencode    MP4 无法容纳的画面和声音重新编码（H.264、无损声音用 ALAC、
                 其余用 AAC），其余照样原样复制
+  -o, --output-dir 文件夹
+                结果存到这个文件夹（不存在时创建），文件夹的子文件夹照样保留
+  --trash-source  结果完整且原样保留了每一路轨道时，把源文件移到回收站
   --json        每个文件输出一个 JSON 对象，供脚本使用
   --window      打开窗口并列出这些文件；窗口已打开时交给它
   -h, --help    显示本帮助
@@ -57,17 +68,23 @@ Try ziduravev --help</translation>
 退出状态：0 全部转换完毕，1 有文件失败或被跳过，2 用法错误；
 被 SIGINT、SIGTERM、SIGHUP 或 SIGPIPE 停止时为 128 加信号编号。
 </source>
-        <translation>Usage: ziduravev [--all-tracks] [--reencode] [--json] [FILE or FOLDER...]
+        <translation>Usage: ziduravev [--all-tracks] [--reencode] [-o FOLDER] [--trash-source] [--json]
+                 [FILE or FOLDER...]
        ziduravev [--window [FILE...]]
 
 With files, no window opens: one video and one audio track of each file are copied
 without re-encoding into &lt;same folder&gt;/&lt;same name&gt;.mp4, one result line per file; the
 tracks not copied are listed below it. A folder stands for the video files in it and its
-sub-folders. Without arguments the window opens.
+sub-folders, less those that are MP4 already. Without arguments the window opens.
 
   --all-tracks  keep every audio track and subtitle MP4 can hold (subtitles as MP4 text)
   --reencode    re-encode the pictures and sound MP4 cannot hold (H.264; ALAC for lossless
                 sound, else AAC); everything else is still copied as it is
+  -o, --output-dir FOLDER
+                put the results in this folder (made when missing), keeping a folder&apos;s
+                sub-folders
+  --trash-source  move a source to the trash once its result is whole and kept each of its
+                tracks as it was
   --json        one JSON object per file, for scripts
   --window      open the window with the files listed; hand them to it when it is open
   -h, --help    show this help
@@ -79,10 +96,14 @@ Exit status: 0 all converted, 1 any failed or skipped, 2 bad usage;
 </translation>
     </message>
     <message>
-        <source>ziduravev: --window 须是第一个参数，且不能与 --json 或其他选项同用
-</source>
-        <translation>ziduravev: --window must be the first argument, and goes with no --json or other option
-</translation>
+        <source>ziduravev: %1 后面须是一个文件夹
+试试 ziduravev --help</source>
+        <translation>ziduravev: %1 must be followed by a folder
+Try ziduravev --help</translation>
+    </message>
+    <message>
+        <source>已是 MP4，跳过</source>
+        <translation>Already MP4, skipped</translation>
     </message>
 </context>
 <context>
@@ -283,6 +304,18 @@ Install FFmpeg (Debian/Ubuntu: sudo apt install ffmpeg).</translation>
 Install FFmpeg (Debian/Ubuntu: sudo apt install ffmpeg),
 or put ffmpeg into %2.</translation>
     </message>
+    <message>
+        <source>源文件保留未动：结果没有原样保留它的每一路轨道</source>
+        <translation>The source stays: the result did not keep each of its tracks as it was</translation>
+    </message>
+    <message>
+        <source>源文件已移到回收站</source>
+        <translation>The source was moved to the trash</translation>
+    </message>
+    <message>
+        <source>源文件保留未动：没有回收站可以接收它</source>
+        <translation>The source stays: no trash takes it</translation>
+    </message>
 </context>
 <context>
     <name>ziduravev::FileListModel</name>
@@ -337,6 +370,10 @@ or put ffmpeg into %2.</translation>
     <message>
         <source>转换结果：</source>
         <translation>Result: </translation>
+    </message>
+    <message>
+        <source>已是 MP4，跳过</source>
+        <translation>Already MP4, skipped</translation>
     </message>
 </context>
 <context>
@@ -404,6 +441,33 @@ or put ffmpeg into %2.</translation>
         <source>无法无损时重新编码</source>
         <translation>Re-encode what MP4 cannot hold</translation>
     </message>
+    <message>
+        <source>转换成功后将源文件移到回收站</source>
+        <translation>Move sources to the trash when converted</translation>
+    </message>
+    <message>
+        <source>注意：转换后文件存到 %1</source>
+        <translation>Note: results go to %1</translation>
+    </message>
+</context>
+<context>
+    <name>ziduravev::OutputFolderChoice</name>
+    <message>
+        <source>输出到…</source>
+        <translation>Save results to…</translation>
+    </message>
+    <message>
+        <source>与源文件在同一目录</source>
+        <translation>Beside the source</translation>
+    </message>
+    <message>
+        <source>选择文件夹…</source>
+        <translation>Choose a folder…</translation>
+    </message>
+    <message>
+        <source>输出到</source>
+        <translation>Save results to</translation>
+    </message>
 </context>
 <context>
     <name>ziduravev::SponsorWindow</name>
@@ -445,6 +509,10 @@ or put ffmpeg into %2.</translation>
     <message>
         <source>跳过 %1</source>
         <translation>%1 skipped</translation>
+    </message>
+    <message>
+        <source>已是 MP4 %1</source>
+        <translation>%1 already MP4</translation>
     </message>
 </context>
 <context>
@@ -496,6 +564,18 @@ or put ffmpeg into %2.</translation>
     <message>
         <source>文件名不是有效的 UTF-8</source>
         <translation>file name is not valid UTF-8</translation>
+    </message>
+    <message>
+        <source>无法在文件夹 %1 中写入：请选择一个输出文件夹（命令行 --output-dir，窗口右键菜单「输出到…」）</source>
+        <translation>cannot write in the folder %1: choose an output folder (--output-dir on the command line, “Save results to…” in the window&apos;s list menu)</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>file not found</translation>
+    </message>
+    <message>
+        <source>文件不存在：源文件已被移动或删除</source>
+        <translation>File not found: the source was moved or deleted</translation>
     </message>
 </context>
 </TS>

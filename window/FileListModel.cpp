@@ -76,8 +76,15 @@ QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int
 }
 
 std::optional<int> FileListModel::appendFiles(const QStringList& paths) {
+    FoundFiles files;
+    for (const auto& path : paths)
+        files.append({path, QString(), false});
+    return appendFiles(files);
+}
+
+std::optional<int> FileListModel::appendFiles(const FoundFiles& files) {
     std::optional<int> lastRow;
-    for (const auto& path : paths) {
+    for (const auto& [path, subfolder, alreadyMp4] : files) {
         auto utf8 = path.toStdString();
         auto extension = extensionOf(utf8);
         if (extension.empty())
@@ -91,6 +98,9 @@ std::optional<int> FileListModel::appendFiles(const QStringList& paths) {
         added.name = fromUtf8(fileNameOf(utf8, false));
         added.extension = fromUtf8(extension);
         added.targetFormat = fromUtf8(std::string(kTargetFormat));
+        added.subfolder = subfolder;
+        if (alreadyMp4)
+            added.state = RowState::AlreadyMp4;
         rows_.push_back(std::move(added));
         endInsertRows();
         lastRow = row;
@@ -190,6 +200,8 @@ QString FileListModel::progressText(const FileRow& row) {
         return tr("转换失败：") + row.failureReason;
     case RowState::Stopped:
         return tr("已停止");
+    case RowState::AlreadyMp4:
+        return tr("已是 MP4，跳过");
     }
     return {};
 }

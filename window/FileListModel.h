@@ -2,6 +2,7 @@
 
 #include "ConversionOutcome.h"
 #include "FileRow.h"
+#include "FolderExpansion.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -29,6 +30,7 @@ public:
     // Appends a row for every path that has an extension; returns the index of the last row
     // added, or none.
     std::optional<int> appendFiles(const QStringList& paths);
+    std::optional<int> appendFiles(const FoundFiles& files);
     void removeRowAt(int row);
     void clear();
 

@@ -8,7 +8,16 @@ namespace ziduravev {
 
 using RowId = std::uint64_t;
 
-enum class RowState { Added, Waiting, Converting, Succeeded, SucceededWithNotes, Failed, Stopped };
+enum class RowState {
+    Added,
+    Waiting,
+    Converting,
+    Succeeded,
+    SucceededWithNotes,
+    Failed,
+    Stopped,
+    AlreadyMp4, // of a dropped folder: never converted
+};
 
 // One file of the list: the six cells the user sees, plus what the conversion needs.
 struct FileRow {
@@ -18,6 +27,7 @@ struct FileRow {
     QString name;         // file name without extension
     QString extension;    // dot included, letter case as dropped
     QString targetFormat; // "mp4"
+    QString subfolder;    // its folder under a dropped folder, kept under an output folder
     RowState state = RowState::Added;
     int percent = -1;           // -1 while the duration is unknown
     QString outputPath;         // where the result of the current or last run goes

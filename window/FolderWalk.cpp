@@ -9,7 +9,7 @@ FolderWalk::FolderWalk(QStringList paths, QObject* parent) : QObject(parent) {
     thread_ = std::jthread([this, paths = std::move(paths)](std::stop_token stop) {
         expandFolders(
             paths,
-            [this](const QStringList& files) {
+            [this](const FoundFiles& files) {
                 QMetaObject::invokeMethod(
                     this, [this, files] { Q_EMIT found(files); }, Qt::QueuedConnection);
             },

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FolderExpansion.h"
+
 #include <QObject>
 #include <QStringList>
 #include <thread>
@@ -17,7 +19,7 @@ public:
     ~FolderWalk() override;
 
 Q_SIGNALS:
-    void found(const QStringList& files);
+    void found(const ziduravev::FoundFiles& files);
     void finished();
 
 private:

@@ -2,6 +2,7 @@
 
 #include "FileListModel.h"
 #include "MainWindow.h"
+#include "OutputFolderChoice.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -63,6 +64,9 @@ void fillListMenu(QMenu& menu, MainWindow& window, int row) {
     menu.addSeparator();
     menu.addAction(window.keepAllTracksAction());
     menu.addAction(window.reencodeAction());
+    menu.addSeparator();
+    window.outputFolder().addMenuTo(menu, &window);
+    menu.addAction(window.trashSourceAction());
 }
 
 } // namespace ziduravev

@@ -8,6 +8,7 @@
 #include "FileListModel.h"
 #include "FolderWalk.h"
 #include "ListMenu.h"
+#include "OutputFolderChoice.h"
 #include "ProgramIcon.h"
 #include "ProgressDelegate.h"
 #include "SponsorWindow.h"
@@ -16,6 +17,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -32,6 +34,7 @@ namespace {
 const QString kTitle = QStringLiteral("橙舟工坊免费系列 --- ziduravev");
 const QString kKeepAllTracksKey = QStringLiteral("conversion/keepAllTracks");
 const QString kReencodeKey = QStringLiteral("conversion/reencode");
+const QString kTrashSourceKey = QStringLiteral("conversion/trashSource");
 
 QPushButton* makeButton(QWidget* window, const QString& name, const QString& text, QRect place) {
     auto* button = new QPushButton(text, window);
@@ -130,12 +133,12 @@ void MainWindow::buildComponents() {
 
     makeButton(this, QStringLiteral("按钮1"), tr("赞助作者"), {456, 357, 88, 57});
 
-    auto* note = new QLabel(tr("注意：转换后文件与原文件在同一个目录"), this);
-    note->setObjectName(QStringLiteral("透明标签1"));
-    note->setGeometry(8, 400, 224, 16);
-    note->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    note->setAttribute(Qt::WA_TranslucentBackground);
-    colourText(note, QColor(255, 0, 0));
+    note_ = new QLabel(this);
+    note_->setObjectName(QStringLiteral("透明标签1"));
+    note_->setGeometry(8, 400, 224, 16);
+    note_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    note_->setAttribute(Qt::WA_TranslucentBackground);
+    colourText(note_, QColor(255, 0, 0));
 
     connect(findChild<QPushButton*>(QStringLiteral("按钮1")), &QPushButton::clicked, this,
             &MainWindow::openSponsorWindow);
@@ -172,6 +175,12 @@ void MainWindow::buildListMenu() {
                                        QStringLiteral("保留全部音轨和字幕"), kKeepAllTracksKey);
     reencode_ = rememberedSetting(tr("无法无损时重新编码"), QStringLiteral("无法无损时重新编码"),
                                   kReencodeKey);
+    trashSource_ =
+        rememberedSetting(tr("转换成功后将源文件移到回收站"),
+                          QStringLiteral("转换成功后将源文件移到回收站"), kTrashSourceKey);
+    outputFolder_ = new OutputFolderChoice([this] { return openSettings(); }, this);
+    connect(outputFolder_, &OutputFolderChoice::changed, this, &MainWindow::showWhereResultsGo);
+    showWhereResultsGo();
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         auto row = list_->indexAt(position).row();
@@ -182,6 +191,20 @@ void MainWindow::buildListMenu() {
         menu.exec(list_->viewport()->mapToGlobal(position));
     });
     new QShortcut(QKeySequence::Delete, list_, this, &MainWindow::deleteSelectedRow);
+}
+
+void MainWindow::showWhereResultsGo() {
+    auto folder = outputFolder_->folder();
+    if (folder.isEmpty()) {
+        note_->setText(tr("注意：转换后文件与原文件在同一个目录"));
+        note_->setToolTip(QString());
+        return;
+    }
+    // The folder's two ends tell it best; the whole path is in the tooltip.
+    auto text = tr("注意：转换后文件存到 %1");
+    auto room = note_->width() - note_->fontMetrics().horizontalAdvance(text.arg(QString()));
+    note_->setText(text.arg(note_->fontMetrics().elidedText(folder, Qt::ElideMiddle, room)));
+    note_->setToolTip(text.arg(folder));
 }
 
 void MainWindow::mainWindowCreated() {
@@ -245,12 +268,21 @@ void MainWindow::startBatch() {
     startButton_->setEnabled(false);
     // The rows listed now form the batch; rows dropped later wait for the next one.
     std::vector<BatchJob> jobs;
-    for (const auto& row : fileList_->rows())
-        jobs.push_back({row.id, row.path, row.targetFormat});
+    auto outputFolder = outputFolder_->folder();
+    for (const auto& row : fileList_->rows()) {
+        if (row.state == RowState::AlreadyMp4)
+            continue;
+        auto targetFolder = outputFolder.isEmpty()
+                                ? QString()
+                                : QDir::toNativeSeparators(
+                                      QDir::cleanPath(QDir(outputFolder).filePath(row.subfolder)));
+        jobs.push_back({row.id, row.path, row.targetFormat, targetFolder});
+    }
     progress_.start(static_cast<int>(jobs.size()));
     desktop_.showProgress(0);
     batch_->start(std::move(jobs), {.keepAllTracks = keepAllTracks_->isChecked(),
-                                    .reencode = reencode_->isChecked()});
+                                    .reencode = reencode_->isChecked(),
+                                    .trashSource = trashSource_->isChecked()});
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -266,7 +298,10 @@ void MainWindow::addDroppedFiles(const QStringList& paths) {
     hint_->hide();
     if (std::none_of(paths.begin(), paths.end(),
                      [](const QString& path) { return QFileInfo(path).isDir(); })) {
-        appendRows(paths);
+        FoundFiles files;
+        for (const auto& path : paths)
+            files.append({path, QString(), false});
+        appendRows(files);
         return;
     }
     // A folder may hold a whole disk: its videos arrive as they are found.
@@ -275,7 +310,7 @@ void MainWindow::addDroppedFiles(const QStringList& paths) {
     connect(walk, &FolderWalk::finished, walk, &QObject::deleteLater);
 }
 
-void MainWindow::appendRows(const QStringList& files) {
+void MainWindow::appendRows(const FoundFiles& files) {
     auto lastRow = fileList_->appendFiles(files);
     // The view lays out new rows later; it must know them before it can scroll to one.
     list_->doItemsLayout();

@@ -2,6 +2,7 @@
 
 #include "BatchProgress.h"
 #include "DesktopReport.h"
+#include "FolderExpansion.h"
 
 #include <QString>
 #include <QWidget>
@@ -20,6 +21,7 @@ class AnnouncementFetcher;
 class ConversionBatch;
 class FileDropTarget;
 class FileListModel;
+class OutputFolderChoice;
 class TerminationSignals;
 
 struct MainWindowSettings {
@@ -48,6 +50,8 @@ public:
     bool isConverting() const;
     QAction* keepAllTracksAction() const { return keepAllTracks_; }
     QAction* reencodeAction() const { return reencode_; }
+    QAction* trashSourceAction() const { return trashSource_; }
+    OutputFolderChoice& outputFolder() { return *outputFolder_; }
     void openSponsorWindow();
     void startBatch();
     void showAnnouncement(const QString& announcement);
@@ -63,7 +67,9 @@ private:
     void mainWindowCreated();
     void connectBatch();
     void reportBatchToTheDesktop();
-    void appendRows(const QStringList& files);
+    void appendRows(const FoundFiles& files);
+    // The note under the list says where results go.
+    void showWhereResultsGo();
     void buildListMenu();
     // A checkable menu entry whose state is kept in the settings under `key`.
     QAction* rememberedSetting(const QString& text, const QString& name, const QString& key);
@@ -81,6 +87,9 @@ private:
     DesktopReport desktop_;
     QAction* keepAllTracks_ = nullptr;
     QAction* reencode_ = nullptr;
+    QAction* trashSource_ = nullptr;
+    OutputFolderChoice* outputFolder_ = nullptr;
+    QLabel* note_ = nullptr;
     AnnouncementFetcher* announcement_ = nullptr;
 };
 

@@ -3,6 +3,8 @@
 #include "CommandLine.h"
 #include "ConverterProcess.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 #include <algorithm>
 
@@ -44,8 +46,14 @@ void ConversionBatch::fillFreeSlots() {
         waiting_.pop_front();
         if (!rowListed_(job.id))
             continue; // the row was deleted before its turn
-        auto target = targets_.claim(QString::fromStdString(
-            outputPathFor(job.sourcePath.toStdString(), job.targetFormat.toStdString())));
+        auto beside = QString::fromStdString(
+            outputPathFor(job.sourcePath.toStdString(), job.targetFormat.toStdString()));
+        if (!job.targetFolder.isEmpty())
+            QDir().mkpath(job.targetFolder); // a failure is the conversion's to tell
+        auto target =
+            targets_.claim(job.targetFolder.isEmpty()
+                               ? beside
+                               : QDir(job.targetFolder).filePath(QFileInfo(beside).fileName()));
         auto* process =
             new ConverterProcess(converterPath_, job.sourcePath, target, options_, this);
         running_.emplace(job.id, process);

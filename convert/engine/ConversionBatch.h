@@ -21,6 +21,7 @@ struct BatchJob {
     RowId id = 0;
     QString sourcePath;
     QString targetFormat;
+    QString targetFolder = {}; // where the result goes, made when missing; empty: beside the source
 };
 
 // Converts a fixed set of files, in order, as a pool: a converter starts as soon as fewer than

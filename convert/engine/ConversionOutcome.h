@@ -22,6 +22,9 @@ struct ConversionOptions {
     // A picture or sound MP4 cannot hold is encoded anew (H.264, ALAC for lossless sound, AAC)
     // rather than left out; everything MP4 holds is still copied.
     bool reencode = false;
+    // A source whose result was read back whole and kept each of its tracks as it was goes to
+    // the desktop's trash; never one whose result lacks or changed anything.
+    bool trashSource = false;
 };
 
 // How one conversion ended. Only a normal exit with code 0 and a non-empty output counts as
@@ -39,6 +42,7 @@ struct ConversionOutcome {
     std::vector<std::string> keptTracks; // the source's tracks the result read back holds
     // Kept tracks that are no longer copies: the source's index and the codec it became.
     std::vector<std::pair<std::string, std::string>> changedTracks;
+    bool sourceTrashed = false; // the source went to the trash once the result was in place
 
     bool hasNotes() const { return succeeded && !notes.isEmpty(); }
     bool kept(const std::string& index) const {
@@ -73,6 +77,19 @@ inline QString noOutput() {
 }
 inline QString cannotWriteFolder() {
     return QCoreApplication::translate("ziduravev::failure", "目录不可写");
+}
+// What helps where the folder beside the source takes no file (a card or share one may only read).
+inline QString cannotWriteFolderWhole(const QString& folder) {
+    return QCoreApplication::translate("ziduravev::failure",
+                                       "无法在文件夹 %1 中写入：请选择一个输出文件夹"
+                                       "（命令行 --output-dir，窗口右键菜单「输出到…」）")
+        .arg(folder);
+}
+inline QString sourceMissing() {
+    return QCoreApplication::translate("ziduravev::failure", "文件不存在");
+}
+inline QString sourceMissingWhole() {
+    return QCoreApplication::translate("ziduravev::failure", "文件不存在：源文件已被移动或删除");
 }
 // The name holds bytes that are not UTF-8: the converter could only be handed another name.
 inline QString nameNotCarried() {

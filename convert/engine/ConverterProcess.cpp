@@ -97,7 +97,12 @@ void ConverterProcess::start() {
     removeAbandonedPrivateFolders(QFileInfo(target_).path());
     temporary_ = std::make_unique<TemporaryOutput>(target_);
     if (!temporary_->isReserved()) {
-        failLater(failure::cannotWriteFolder(), QString());
+        auto folder = QFileInfo(target_).absolutePath();
+        if (!QFileInfo(sourcePath_).exists() && QFileInfo(sourcePath_).absolutePath() == folder)
+            failLater(failure::sourceMissing(), QString(), failure::sourceMissingWhole());
+        else
+            failLater(failure::cannotWriteFolder(), QString(),
+                      failure::cannotWriteFolderWhole(QDir::toNativeSeparators(folder)));
         return;
     }
     // A converter never outlives the program, not even a killed one: it would go on writing
@@ -224,19 +229,40 @@ void ConverterProcess::finish(bool normalExit, int exitCode) {
     ConversionOutcome outcome;
     outcome.succeeded = true;
     outcome.writtenPath = target_;
-    for (const auto& note : conversionNotes(report, result))
+    auto notes = conversionNotes(report, result);
+    for (const auto& note : notes)
         outcome.notes.append(translated(note));
-    for (const auto& fate : accountForTracks(report, result))
+    bool keptEverything = notes.empty();
+    for (const auto& fate : accountForTracks(report, result)) {
+        keptEverything = keptEverything && fate.kept && fate.convertedTo.empty();
         if (fate.kept) {
             outcome.keptTracks.push_back(fate.source->index);
             if (!fate.convertedTo.empty())
                 outcome.changedTracks.emplace_back(fate.source->index, fate.convertedTo);
         }
+    }
     if (placement.note)
         outcome.notes.append(translated(*placement.note));
+    if (options_.trashSource)
+        trashSource(keptEverything, outcome);
     outcome.lastLines = fromUtf8(report.notableLines).join(QLatin1Char('\n'));
     outcome.media = std::move(report);
     finishWith(outcome);
+}
+
+void ConverterProcess::trashSource(bool keptEverything, ConversionOutcome& outcome) {
+    if (!keptEverything || isSameFile(sourcePath_, target_)) {
+        outcome.notes.append(translated(message(ZIDURAVEV_TRANSLATE_NOOP(
+            "ziduravev::ConversionNotes", "源文件保留未动：结果没有原样保留它的每一路轨道"))));
+        return;
+    }
+    source_.reset(); // Windows lets nobody move a file held open
+    outcome.sourceTrashed = moveToTrash(sourcePath_).has_value();
+    outcome.notes.append(translated(
+        message(outcome.sourceTrashed
+                    ? ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "源文件已移到回收站")
+                    : ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
+                                               "源文件保留未动：没有回收站可以接收它"))));
 }
 
 void ConverterProcess::convertChosenTracks(const MediaReport& firstLook) {

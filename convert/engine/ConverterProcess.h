@@ -50,6 +50,8 @@ private:
     void readOutput();
     void finish(bool normalExit, int exitCode);
     void convertChosenTracks(const MediaReport& firstLook);
+    // With the option on: the source goes to the trash when its result kept everything.
+    void trashSource(bool keptEverything, ConversionOutcome& outcome);
     void finishWith(ConversionOutcome outcome);
     // The converter's lines that matter go with a failure; none before it has run.
     static ConversionOutcome failureOutcome(const QString& reason, MediaReport report = {});

@@ -69,26 +69,34 @@ TEST_F(VideosInFolder, TakesVideosOfEveryFolderAndPassesOverTheRest) {
     std::error_code noLinks; // a link that leads back up is never followed, where links exist
     fs::create_directory_symlink(root_, root_ / "loop", noLinks);
 
-    EXPECT_EQ(videosInFolder(utf8FromPath(root_)),
+    auto found = videosInFolder(utf8FromPath(root_));
+    EXPECT_EQ(found.videos,
               (std::vector<std::string>{at("ep2.mkv"), at("ep10.mkv"), at("folder.mkv/inside.webm"),
-                                        at("season 1/a.avi"), at("season 1/b.avi"),
-                                        at("片库.2024/x.mp4")}));
+                                        at("season 1/a.avi"), at("season 1/b.avi")}));
+    EXPECT_EQ(found.alreadyMp4, std::vector<std::string>{at("片库.2024/x.mp4")});
 }
 
-// Converting a folder again must not convert its earlier results.
-TEST_F(VideosInFolder, PassesOverTheResultsOfItsOwnVideos) {
+// A phone's folder converted again and again stays as it was: its MP4s, and the results of its
+// other videos, are never sources. The results are not even named.
+TEST_F(VideosInFolder, LeavesOutWhatIsMp4Already) {
     for (auto name : {"a.mkv", "a.mp4", "a (1).mp4", "b.avi", "b (2).mp4", "c.mp4", "d (x).mp4",
-                      "e.ts", "e (1) (1).mp4", "f.MKV", "f.MP4", "g.mp4.mkv", "sub/a.mp4"})
+                      "e.ts", "e (1) (1).mp4", "f.MKV", "f.MP4", "g.mp4.mkv", "sub/a.mp4",
+                      "VID_1.MP4", "clip_MP4.MP4", "h.M4V"})
         touch(name);
-    EXPECT_EQ(videosInFolder(utf8FromPath(root_)),
-              (std::vector<std::string>{at("a.mkv"), at("b.avi"), at("c.mp4"), at("d (x).mp4"),
-                                        at("e (1) (1).mp4"), at("e.ts"), at("f.MKV"),
-                                        at("g.mp4.mkv"), at("sub/a.mp4")}));
+    auto found = videosInFolder(utf8FromPath(root_));
+    EXPECT_EQ(found.videos, (std::vector<std::string>{at("a.mkv"), at("b.avi"), at("e.ts"),
+                                                      at("f.MKV"), at("g.mp4.mkv")}));
+    EXPECT_EQ(found.alreadyMp4,
+              (std::vector<std::string>{at("c.mp4"), at("clip_MP4.MP4"), at("d (x).mp4"),
+                                        at("e (1) (1).mp4"), at("h.M4V"), at("VID_1.MP4"),
+                                        at("sub/a.mp4")}));
 }
 
 TEST_F(VideosInFolder, AnEmptyOrMissingFolderHoldsNone) {
-    EXPECT_TRUE(videosInFolder(utf8FromPath(root_)).empty());
-    EXPECT_TRUE(videosInFolder(utf8FromPath(root_ / "missing")).empty());
+    for (const auto& folder : {root_, root_ / "missing"}) {
+        auto found = videosInFolder(utf8FromPath(folder));
+        EXPECT_TRUE(found.videos.empty() && found.alreadyMp4.empty());
+    }
 }
 
 } // namespace

@@ -183,16 +183,15 @@ private Q_SLOTS:
                 if (action->text() == text)
                     action->trigger();
         };
-        QCOMPARE(enabled(0), (QStringList{"打开所在文件夹", "删除", "保留全部音轨和字幕",
-                                          "无法无损时重新编码"}));
+        const QStringList settings{"保留全部音轨和字幕", "无法无损时重新编码", "输出到…",
+                                   "转换成功后将源文件移到回收站"};
+        QCOMPARE(enabled(0), (QStringList{"打开所在文件夹", "删除"} + settings));
         QTest::mouseClick(startButton(), Qt::LeftButton);
-        const QStringList running{
-            "打开所在文件夹",    "停止", "删除", "全部停止", "保留全部音轨和字幕",
-            "无法无损时重新编码"};
+        const QStringList running =
+            QStringList{"打开所在文件夹", "停止", "删除", "全部停止"} + settings;
         QCOMPARE(enabled(0), running); // converting
         QCOMPARE(enabled(3), running); // waiting
-        QCOMPARE(enabled(-1),
-                 (QStringList{"全部停止", "保留全部音轨和字幕", "无法无损时重新编码"}));
+        QCOMPARE(enabled(-1), (QStringList{"全部停止"} + settings));
 
         trigger(0, "停止");
         trigger(3, "停止");
@@ -203,8 +202,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 30000);
         QCOMPARE(progressCell(1), QStringLiteral("转换完毕"));
         QCOMPARE(progressCell(2), QStringLiteral("转换完毕"));
-        QCOMPARE(enabled(1), (QStringList{"打开所在文件夹", "打开转换结果", "删除",
-                                          "保留全部音轨和字幕", "无法无损时重新编码"}));
+        QCOMPARE(enabled(1), (QStringList{"打开所在文件夹", "打开转换结果", "删除"} + settings));
         QCOMPARE(filesIn(media_.path()), (QStringList{"clip1.avi", "clip2.avi", "clip2.mp4",
                                                       "clip3.avi", "clip3.mp4", "clip4.avi"}));
     }
