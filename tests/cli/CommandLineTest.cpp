@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,7 +17,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 using namespace ziduravev::test;
 
@@ -441,6 +447,115 @@ private Q_SLOTS:
              {"片库.2024/ep2.mp4", "片库.2024/ep10.mp4", "片库.2024/season 1/a.mp4"})
             QVERIFY(QFile::exists(folder.filePath(QString::fromUtf8(name))));
         QVERIFY(!QFile::exists(folder.filePath("片库.mp4")));
+    }
+
+    // A phone's folder: its MP4s are no sources, so converting it again and again changes
+    // nothing after the first time; the run names what it left out, and that is no failure.
+    void aPhonesFolderConvertedAgainStaysAsItWas() {
+        QTemporaryDir programDirectory;
+        auto program = deployWithFake(programDirectory);
+        qunsetenv("ZIDURAVEV_FAKE");
+        QTemporaryDir folder;
+        for (const auto* name : {"VID_1.mp4", "VID_2.MP4", "clip_MP4.MP4", "old.avi"})
+            QVERIFY(writeFile(folder.filePath(QString::fromLatin1(name)), "x"));
+        for (int time = 1; time <= 3; ++time) {
+            auto run = runZiduravev(program, {folder.path()});
+            QCOMPARE(run.exitCode, 0);
+            QVERIFY2(run.out.contains("已是 MP4，跳过  " + folder.filePath("VID_2.MP4") + "\n"),
+                     qPrintable(run.out));
+            QVERIFY(run.out.endsWith("共 4 个文件：转换完毕 1，已是 MP4 3\n"));
+            QCOMPARE(filesIn(folder.path()),
+                     (QStringList{"VID_1.mp4", "VID_2.MP4", "clip_MP4.MP4", "old.avi", "old.mp4"}));
+        }
+        // Named one by one, an MP4 converts as ever; its folder still leaves it out.
+        auto json = runZiduravev(program, {"--json", folder.filePath("VID_1.mp4"), folder.path()});
+        QStringList outcomes;
+        for (const auto& line : json.out.split('\n', Qt::SkipEmptyParts)) {
+            auto object = QJsonDocument::fromJson(line.toUtf8()).object();
+            if (object["source"].toString() == folder.filePath("VID_1.mp4"))
+                outcomes << object["outcome"].toString() + " " + object["output"].toString();
+        }
+        outcomes.sort();
+        QCOMPARE(outcomes,
+                 (QStringList{"converted " + folder.filePath("VID_1 (1).mp4"), "skipped "}));
+    }
+
+#ifndef _WIN32
+    // Results in a folder of the user's choice, a named folder's sub-folders kept under it: the
+    // way out for a card or share one may only read, which says so when no folder is chosen.
+    void resultsGoToTheFolderTheUserNames() {
+        QTemporaryDir programDirectory;
+        auto program = deployWithFake(programDirectory);
+        qunsetenv("ZIDURAVEV_FAKE");
+        QTemporaryDir place;
+        auto card = place.filePath("card");
+        QVERIFY(QDir().mkpath(card));
+        std::optional<QScopeGuard<std::function<void()>>> unmount;
+        if (::geteuid() == 0) { // the administrator writes in any folder: a read-only disk
+            if (QProcess::execute("mount", {"-t", "tmpfs", "tmpfs", card}) != 0)
+                QSKIP("no disk can be mounted here");
+            unmount.emplace([card] { QProcess::execute("umount", {card}); });
+        }
+        for (const auto* name : {"y.avi", "a/x.avi", "b/x.avi", "a/phone.mp4"}) {
+            auto file = QDir(card).filePath(QString::fromLatin1(name));
+            QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+            QVERIFY(writeFile(file, "x"));
+        }
+        if (::geteuid() == 0) {
+            QCOMPARE(QProcess::execute("mount", {"-o", "remount,ro", card}), 0);
+        } else {
+            for (const auto* folder : {"a", "b", ""})
+                QVERIFY(QFile::setPermissions(QDir(card).filePath(QString::fromLatin1(folder)),
+                                              QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+        auto refused = runZiduravev(program, {QDir(card).filePath("a/x.avi")});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.out.contains("转换失败：无法在文件夹 " + QDir(card).filePath("a") +
+                                      " 中写入：请选择一个输出文件夹"),
+                 qPrintable(refused.out));
+
+        auto results = place.filePath("results");
+        auto run = runZiduravev(program, {"-o", results, card, QDir(card).filePath("a/x.avi")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.contains("已是 MP4，跳过  " + QDir(card).filePath("a/phone.mp4")));
+        QCOMPARE(filesIn(results), (QStringList{"a", "b", "x.mp4", "y.mp4"}));
+        QCOMPARE(filesIn(results + "/a"), QStringList{"x.mp4"});
+        QCOMPARE(filesIn(results + "/b"), QStringList{"x.mp4"});
+        QCOMPARE(filesIn(card), (QStringList{"a", "b", "y.avi"}));
+        QCOMPARE(filesIn(QDir(card).filePath("a")), (QStringList{"phone.mp4", "x.avi"}));
+        if (::geteuid() != 0)
+            for (const auto* folder : {"a", "b", ""})
+                QFile::setPermissions(QDir(card).filePath(QString::fromLatin1(folder)),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+    }
+#endif
+
+    // Only a source whose result kept each of its tracks as it was goes to the trash.
+    void trashSourceTakesOnlyWhatWasKeptWhole() {
+        if (realFfmpegPath().isEmpty() || !makeTrackClips())
+            QSKIP("FFmpeg is not installed");
+        QTemporaryDir folder;
+        auto whole = folder.filePath("whole.mkv");
+        auto multi = folder.filePath("multi.mkv");
+        QVERIFY(makeClip(whole, ClipKind::MkvH264Aac, 1));
+        QVERIFY(QFile::copy(trackClips_.filePath("multi.mkv"), multi));
+        auto wholeBytes = fileBytes(whole);
+        auto run = runZiduravev(program_, {"--trash-source", "--json", whole, multi});
+        QCOMPARE(run.exitCode, 0);
+        std::map<QString, QJsonObject> lines;
+        for (const auto& line : run.out.split('\n', Qt::SkipEmptyParts)) {
+            auto object = QJsonDocument::fromJson(line.toUtf8()).object();
+            lines[object["source"].toString()] = object;
+        }
+        QCOMPARE(lines[whole]["sourceTrashed"].toBool(), true);
+        QVERIFY(!QFileInfo::exists(whole));
+        QVERIFY(trashHolds(folder.path(), "whole.mkv", wholeBytes));
+        QVERIFY(lines[whole]["notes"].toArray().contains("源文件已移到回收站"));
+        QCOMPARE(lines[multi]["sourceTrashed"].toBool(), false);
+        QVERIFY(QFileInfo::exists(multi));
+        QVERIFY(lines[multi]["notes"].toArray().contains(
+            "源文件保留未动：结果没有原样保留它的每一路轨道"));
     }
 
     void oneFileSkippedMakesTheRunFail() {

@@ -3,11 +3,13 @@
 #include "GuiTestSupport.h"
 #include "ListMenu.h"
 #include "MainWindow.h"
+#include "OutputFolderChoice.h"
 #include "TestSupport.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -68,6 +70,60 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(media_.path()));
     }
     void cleanup() { window_.reset(); }
+
+    // A dropped folder's results go to the chosen folder, its sub-folders kept; its MP4s are
+    // rows that say why they are left out; the choice is remembered with the recent folders,
+    // and the note under the list names the folder.
+    void resultsGoToTheChosenFolder() {
+        qputenv("ZIDURAVEV_FAKE", "succeed");
+        QFile::remove(settings_.filePath("ziduravev.ini"));
+        openWindow(true);
+        auto* note = window_->findChild<QLabel*>(QStringLiteral("透明标签1"));
+        QCOMPARE(note->text(), QStringLiteral("注意：转换后文件与原文件在同一个目录"));
+        QTemporaryDir results;
+        window_->outputFolder().choose(results.filePath("videos"));
+        QVERIFY(note->text().startsWith(QStringLiteral("注意：转换后文件存到 ")));
+        QVERIFY(note->fontMetrics().horizontalAdvance(note->text()) <= note->width());
+        QCOMPARE(note->toolTip(),
+                 "注意：转换后文件存到 " + QDir::toNativeSeparators(results.filePath("videos")));
+
+        auto tree = media_.filePath("trip");
+        for (const auto* name : {"day1/a.avi", "day2/a.avi", "VID_1.mp4"}) {
+            QVERIFY(QDir().mkpath(QFileInfo(tree + "/" + QString::fromLatin1(name)).path()));
+            QVERIFY(writeFile(tree + "/" + QString::fromLatin1(name), "x"));
+        }
+        QVERIFY(dropOn(list()->viewport(), filesData({tree})));
+        QTRY_COMPARE(list()->model()->rowCount(), 3);
+        QCOMPARE(progressCell(0), QStringLiteral("已是 MP4，跳过"));
+        QTest::mouseClick(startButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 30000);
+        QCOMPARE(progressCell(0), QStringLiteral("已是 MP4，跳过"));
+        QCOMPARE(progressCell(1), QStringLiteral("转换完毕"));
+        QCOMPARE(progressCell(2), QStringLiteral("转换完毕"));
+        QCOMPARE(filesIn(results.filePath("videos")), (QStringList{"day1", "day2"}));
+        QCOMPARE(filesIn(results.filePath("videos/day1")), QStringList{"a.mp4"});
+        QCOMPARE(filesIn(results.filePath("videos/day2")), QStringList{"a.mp4"});
+        QCOMPARE(filesIn(tree + "/day1"), QStringList{"a.avi"});
+        keepScreenPicture(*window_, QStringLiteral("output-folder.png"));
+
+        // Remembered, offered again, and undone by "beside the source".
+        window_.reset();
+        openWindow(true);
+        QMenu menu;
+        fillListMenu(menu, *window_, -1);
+        auto* place = menu.findChild<QMenu*>(QStringLiteral("输出到"));
+        QVERIFY(place);
+        QStringList entries;
+        for (auto* action : place->actions())
+            if (!action->text().isEmpty())
+                entries << action->text() + QString::fromLatin1(action->isChecked() ? "*" : "");
+        auto chosen = QDir::toNativeSeparators(results.filePath("videos"));
+        QCOMPARE(entries, (QStringList{"与源文件在同一目录", chosen + "*", "选择文件夹…"}));
+        place->actions().first()->trigger();
+        QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("透明标签1"))->text(),
+                 QStringLiteral("注意：转换后文件与原文件在同一个目录"));
+        QCOMPARE(window_->outputFolder().recentFolders(), QStringList{chosen});
+    }
 
     void convertsEveryRowAndEnablesTheButtonAgain() {
         qputenv("ZIDURAVEV_FAKE", "sleep:100");

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -30,6 +32,21 @@ inline bool dropOn(QWidget* target, QMimeData* data) {
     QApplication::sendEvent(target, &drop);
     delete data;
     return entered && drop.isAccepted();
+}
+
+// With ZIDURAVEV_SCREENSHOTS naming a folder, keeps a picture of the window there, with whatever
+// shows over it: a tooltip, a menu (real X only).
+inline void keepScreenPicture(QWidget& window, const QString& name) {
+    auto folder = qEnvironmentVariable("ZIDURAVEV_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    auto area = window.frameGeometry();
+    for (auto* shown : QApplication::topLevelWidgets())
+        if ((shown->inherits("QTipLabel") || shown->inherits("QMenu")) && shown->isVisible())
+            area = area.united(shown->geometry());
+    window.screen()
+        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .save(QDir(folder).filePath(name));
 }
 
 // Runs `check` on the modal window as soon as one is open (for code that calls exec()).

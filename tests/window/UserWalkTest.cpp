@@ -47,19 +47,6 @@ private:
         keepScreenPicture(window, name);
         QToolTip::hideText();
     }
-    // The window with whatever shows over it: a tooltip, a menu (real X only).
-    static void keepScreenPicture(QWidget& window, const QString& name) {
-        auto folder = qEnvironmentVariable("ZIDURAVEV_SCREENSHOTS");
-        if (folder.isEmpty())
-            return;
-        auto area = window.frameGeometry();
-        for (auto* shown : QApplication::topLevelWidgets())
-            if ((shown->inherits("QTipLabel") || shown->inherits("QMenu")) && shown->isVisible())
-                area = area.united(shown->geometry());
-        QVERIFY(window.screen()
-                    ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-                    .save(QDir(folder).filePath(name)));
-    }
     static QString cell(QTableView* list, int row, int column) {
         return list->model()->index(row, column).data().toString();
     }
