@@ -140,6 +140,16 @@ private Q_SLOTS:
         QCOMPARE(filesIn(folder_.path()), QStringList{"clip.avi"});
     }
 
+    // A source whose folder is gone is not found; it is no folder that takes no file.
+    void aSourceInAFolderThatIsGoneIsNotFound() {
+        auto gone = folder_.filePath("gone/clip.avi");
+        auto outcome = convertOnce(fakeConverterPath(), gone, folder_.filePath("gone/clip.mp4"));
+        QVERIFY(outcome && !outcome->succeeded);
+        QCOMPARE(outcome->reason, QStringLiteral("文件不存在"));
+        QCOMPARE(outcome->wholeReason, QStringLiteral("文件不存在：源文件已被移动或删除"));
+        QVERIFY(!QFileInfo::exists(folder_.filePath("gone")));
+    }
+
     void converterThatCannotStart() {
         QTemporaryDir program;
         QVERIFY(QDir(program.path()).mkpath("deploy/64/ffmpeg")); // a folder of that name
