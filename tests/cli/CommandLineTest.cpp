@@ -461,7 +461,9 @@ private Q_SLOTS:
         for (int time = 1; time <= 3; ++time) {
             auto run = runZiduravev(program, {folder.path()});
             QCOMPARE(run.exitCode, 0);
-            QVERIFY2(run.out.contains("已是 MP4，跳过  " + folder.filePath("VID_2.MP4") + "\n"),
+            QVERIFY2(run.out.contains("已是 MP4，跳过  " +
+                                      QDir::toNativeSeparators(folder.filePath("VID_2.MP4")) +
+                                      "\n"),
                      qPrintable(run.out));
             QVERIFY(run.out.endsWith("共 4 个文件：转换完毕 1，已是 MP4 3\n"));
             QCOMPARE(filesIn(folder.path()),
@@ -472,12 +474,15 @@ private Q_SLOTS:
         QStringList outcomes;
         for (const auto& line : json.out.split('\n', Qt::SkipEmptyParts)) {
             auto object = QJsonDocument::fromJson(line.toUtf8()).object();
-            if (object["source"].toString() == folder.filePath("VID_1.mp4"))
+            if (object["source"].toString() ==
+                QDir::toNativeSeparators(folder.filePath("VID_1.mp4")))
                 outcomes << object["outcome"].toString() + " " + object["output"].toString();
         }
         outcomes.sort();
-        QCOMPARE(outcomes,
-                 (QStringList{"converted " + folder.filePath("VID_1 (1).mp4"), "skipped "}));
+        QCOMPARE(
+            outcomes,
+            (QStringList{"converted " + QDir::toNativeSeparators(folder.filePath("VID_1 (1).mp4")),
+                         "skipped "}));
     }
 
 #ifndef _WIN32

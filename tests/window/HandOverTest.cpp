@@ -2,6 +2,7 @@
 // and a listener of another user that gets nothing and blocks nothing.
 #include "HandOverMessages.h"
 #include "HandOverPlace.h"
+#include "NativePath.h"
 #include "SingleWindow.h"
 #include "TestSupport.h"
 
@@ -29,6 +30,16 @@ namespace {
 
 QByteArray bytesOf(const std::string& text) {
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Sends as the window's own sender does, without waiting: the window that hears it runs on this
+// thread, and Wine's pipes hold no bytes until the reader reads.
+bool sendWithoutWaiting(QLocalSocket& sender, const QString& name, const QStringList& files) {
+    std::vector<std::string> paths;
+    for (const auto& file : files)
+        paths.push_back(nativeFromPath(file).toStdString());
+    sender.connectToServer(name);
+    return sender.waitForConnected(5000) && sender.write(bytesOf(handOverMessage(paths))) > 0;
 }
 
 QString uniqueName() {
@@ -97,7 +108,8 @@ private Q_SLOTS:
         SingleWindow window(socketName);
         QVERIFY(window.listen());
         QSignalSpy received(&window, &SingleWindow::filesReceived);
-        QVERIFY(SingleWindow::handOver(socketName, {name, "/v/a.mkv"}));
+        QLocalSocket sender;
+        QVERIFY(sendWithoutWaiting(sender, socketName, {name, "/v/a.mkv"}));
         QTRY_COMPARE(received.size(), 1);
         QCOMPARE(received.first().first().toStringList(), (QStringList{name, "/v/a.mkv"}));
     }
@@ -143,7 +155,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(stillHeard() <= mostHeard, 10000);
         // Those it holds are let go in a few seconds.
         QTRY_COMPARE_WITH_TIMEOUT(stillHeard(), 0, kHandOverConnectionMilliseconds + 5000);
-        QVERIFY(SingleWindow::handOver(name, {"/v/a.mkv"}));
+        QLocalSocket sender;
+        QVERIFY(sendWithoutWaiting(sender, name, {"/v/a.mkv"}));
         QTRY_COMPARE(received.size(), 1);
         QCOMPARE(received.first().first().toStringList(), QStringList{"/v/a.mkv"});
     }
