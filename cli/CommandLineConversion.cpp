@@ -106,7 +106,7 @@ void CommandLineConversion::start() {
     for (const auto& file : named) {
         auto found = withFoldersExpanded({file});
         if (found.isEmpty())
-            reportSkipped(file, tr("文件夹里没有视频"));
+            reportSkipped(file, tr("文件夹里没有视频"), "noVideos");
         for (const auto& each : found) {
             if (each.alreadyMp4) {
                 reportAlreadyMp4(each.path);
@@ -121,7 +121,7 @@ void CommandLineConversion::start() {
     for (int index = 0; index < files_.size(); ++index) {
         auto absolute = absoluteNativePath(files_[index]);
         if (extensionOf(absolute.toStdString()).empty()) {
-            reportSkipped(files_[index], tr("没有扩展名"));
+            reportSkipped(files_[index], tr("没有扩展名"), "noExtension");
             continue;
         }
         auto targetFolder = outputFolder_.isEmpty()
@@ -154,15 +154,20 @@ void CommandLineConversion::start() {
     connect(batch_.get(), &ConversionBatch::finished, this, [this] {
         if (counts_.total() > 1 && !json_)
             report(summaryLine(counts_), out_);
+        if (reencodeWouldHelp_ && !json_)
+            report(tr("提示：加上 --reencode 可把 MP4 无法容纳的画面和声音重新编码，"
+                      "转换上面因“编码不支持”而失败的文件"),
+                   out_);
         Q_EMIT finished(counts_.anyFailed() ? SomeFailed : AllConverted);
     });
     batch_->start(std::move(jobs), options_);
 }
 
-void CommandLineConversion::reportSkipped(const QString& file, const QString& reason) {
+void CommandLineConversion::reportSkipped(const QString& file, const QString& reason,
+                                          const char* code) {
     ++counts_.skipped;
     if (json_)
-        report(QString::fromUtf8(jsonSkipped(absoluteNativePath(file), reason)), out_);
+        report(QString::fromUtf8(jsonSkipped(absoluteNativePath(file), reason, code)), out_);
     else
         report(tr("跳过：%1  %2").arg(reason, printableName(file)), out_);
 }
@@ -171,13 +176,16 @@ void CommandLineConversion::reportAlreadyMp4(const QString& file) {
     ++counts_.alreadyMp4;
     auto reason = tr("已是 MP4，跳过");
     if (json_)
-        report(QString::fromUtf8(jsonSkipped(absoluteNativePath(file), reason)), out_);
+        report(QString::fromUtf8(jsonSkipped(absoluteNativePath(file), reason, "alreadyMp4")),
+               out_);
     else
         report(reason + QStringLiteral("  ") + printableName(file), out_);
 }
 
 void CommandLineConversion::reportOutcome(const QString& source, const ConversionOutcome& outcome) {
     counts_.count(outcome);
+    if (outcome.reasonCode == QStringLiteral("codecUnsupported") && !options_.reencode)
+        reencodeWouldHelp_ = true;
     if (json_) {
         report(QString::fromUtf8(jsonResult(absoluteNativePath(source), outcome)), out_);
         return;

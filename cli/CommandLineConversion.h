@@ -45,7 +45,7 @@ private:
     // Counts the outcome and reports it: a result line (notes below it, the converter's lines on
     // the error stream), or one JSON object.
     void reportOutcome(const QString& source, const ConversionOutcome& outcome);
-    void reportSkipped(const QString& file, const QString& reason);
+    void reportSkipped(const QString& file, const QString& reason, const char* code);
     void reportAlreadyMp4(const QString& file);
     void showProgress();
     void clearProgress();
@@ -61,6 +61,7 @@ private:
     bool json_ = false;
     RunCounts counts_;
     QSet<QString> linesShown_; // the converter's lines already on stderr
+    bool reencodeWouldHelp_ = false;
     int jobCount_ = 0;
     int jobsEnded_ = 0;
     std::map<int, RunningFile> running_; // by file index

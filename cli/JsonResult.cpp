@@ -79,6 +79,8 @@ QByteArray jsonResult(const QString& source, const ConversionOutcome& outcome) {
                   outcome.succeeded ? QJsonValue(outcome.writtenPath) : QJsonValue()},
                  {QStringLiteral("outcome"), word},
                  {QStringLiteral("reason"), outcome.wholeReason},
+                 {QStringLiteral("reasonCode"),
+                  outcome.succeeded ? QJsonValue() : QJsonValue(outcome.reasonCode)},
                  {QStringLiteral("notes"), QJsonArray::fromStringList(outcome.notes)},
                  {QStringLiteral("kept"), kept},
                  {QStringLiteral("leftOut"), leftOut},
@@ -86,10 +88,11 @@ QByteArray jsonResult(const QString& source, const ConversionOutcome& outcome) {
                 source);
 }
 
-QByteArray jsonSkipped(const QString& source, const QString& reason) {
+QByteArray jsonSkipped(const QString& source, const QString& reason, const char* code) {
     return line({{QStringLiteral("output"), QJsonValue()},
                  {QStringLiteral("outcome"), QStringLiteral("skipped")},
                  {QStringLiteral("reason"), reason},
+                 {QStringLiteral("reasonCode"), QString::fromLatin1(code)},
                  {QStringLiteral("notes"), QJsonArray()},
                  {QStringLiteral("kept"), QJsonArray()},
                  {QStringLiteral("leftOut"), QJsonArray()}},

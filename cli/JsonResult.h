@@ -11,6 +11,7 @@ namespace ziduravev {
 //  "skipped", "reason", "notes": [...], "kept": [track...], "leftOut": [track...]}, a track being
 // {"index", "kind", "codec", "language", "title"}.
 QByteArray jsonResult(const QString& source, const ConversionOutcome& outcome);
-QByteArray jsonSkipped(const QString& source, const QString& reason);
+// `code`: the reason as one ASCII word that stays ("noExtension", "alreadyMp4", ...).
+QByteArray jsonSkipped(const QString& source, const QString& reason, const char* code);
 
 } // namespace ziduravev

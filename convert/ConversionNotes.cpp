@@ -135,12 +135,12 @@ std::optional<std::string> missingEncoder(const MediaReport& report) {
     return std::nullopt;
 }
 
-FailureReason reason(const char* brief, const char* whole) {
-    return FailureReason{message(brief), message(whole)};
+FailureReason reason(const char* code, const char* brief, const char* whole) {
+    return FailureReason{message(brief), message(whole), code};
 }
 
 FailureReason diskFullReason() {
-    return reason(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "磁盘已满"),
+    return reason("diskFull", ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "磁盘已满"),
                   ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
                                            "磁盘已满：目标文件夹所在的磁盘没有空间了"));
 }
@@ -239,7 +239,8 @@ std::vector<Message> conversionNotes(const MediaReport& report, const Mp4Content
 FailureReason incompleteResult(const MediaReport& report, bool diskFull) {
     if (diskFull || anyLineHas(report, "No space left on device"))
         return diskFullReason();
-    return reason(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "结果不完整"),
+    return reason("resultIncomplete",
+                  ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "结果不完整"),
                   ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
                                            "结果不完整：转换器写出的文件缺少内容，已删除"));
 }
@@ -249,27 +250,31 @@ FailureReason refusedTrack(const InputStream& stream) {
         message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "编码不支持")),
         message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "MP4 不支持%1 %2（%3 #%4）"),
                 {codingName(stream.kind), verbatim(stream.codec), kindName(stream.kind),
-                 verbatim(stream.index)})};
+                 verbatim(stream.index)}),
+        "codecUnsupported"};
 }
 
 std::optional<FailureReason> failureReason(const MediaReport& report, bool sourceIsEmpty) {
     if (anyLineHas(report, "No space left on device"))
         return diskFullReason();
     if (anyLineHas(report, "Permission denied"))
-        return reason(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "没有权限"),
+        return reason("permissionDenied",
+                      ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "没有权限"),
                       ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
                                                "没有权限：无法读取源文件或写入目标文件夹"));
     if (anyLineHas(report, "No such file or directory"))
-        return reason(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "文件不存在"),
+        return reason("notFound",
+                      ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "文件不存在"),
                       ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
                                                "文件不存在：源文件已被移动或删除"));
     if (anyLineHas(report, "Input/output error") && report.inputEndedEarly)
-        return reason(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "源文件已损坏"),
+        return reason("sourceDamaged",
+                      ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "源文件已损坏"),
                       ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
                                                "源文件已损坏：文件不完整或被截断"));
     if (anyLineHas(report, "Input/output error"))
         return reason(
-            ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "输入输出错误"),
+            "ioError", ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "输入输出错误"),
             ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "输入输出错误：读写磁盘时出错"));
     if (auto refused = codecRefusedByMp4(report)) {
         if (const auto* stream = refusedStream(report, *refused))
@@ -277,7 +282,8 @@ std::optional<FailureReason> failureReason(const MediaReport& report, bool sourc
         return FailureReason{
             message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "编码不支持")),
             message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "MP4 不支持编码 %1"),
-                    {verbatim(refused->codec)})};
+                    {verbatim(refused->codec)}),
+            "codecUnsupported"};
     }
     if (auto encoder = missingEncoder(report))
         return FailureReason{
@@ -285,15 +291,17 @@ std::optional<FailureReason> failureReason(const MediaReport& report, bool sourc
             message(
                 ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
                                          "转换器没有编码器 %1，无法重新编码：请换用完整版 FFmpeg"),
-                {verbatim(*encoder)})};
+                {verbatim(*encoder)}),
+            "encoderMissing"};
     if (sourceIsEmpty)
         return reason(
-            ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "空文件"),
+            "emptyFile", ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "空文件"),
             ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "空文件：源文件是 0 字节"));
     if (!report.mappingSeen &&
         (anyLineHas(report, "Invalid data found when processing input") ||
          anyLineHas(report, "moov atom not found") || anyLineHas(report, "EBML header parsing")))
-        return reason(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "无法识别"),
+        return reason("notAVideo",
+                      ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "无法识别"),
                       ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
                                                "无法识别：不是视频文件，或文件已损坏"));
     return std::nullopt;

@@ -30,8 +30,9 @@ std::vector<Message> conversionNotes(const MediaReport& report, const Mp4Content
 Message describe(const InputStream& stream);
 
 struct FailureReason {
-    Message brief; // fits the progress column
-    Message whole; // the tooltip's first line
+    Message brief;    // fits the progress column
+    Message whole;    // the tooltip's first line
+    std::string code; // one ASCII word that stays, for scripts: "codecUnsupported", ...
 };
 
 // A track MP4 cannot hold, as the reason nothing could be converted.

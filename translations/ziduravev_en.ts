@@ -105,6 +105,10 @@ Try ziduravev --help</translation>
         <source>已是 MP4，跳过</source>
         <translation>Already MP4, skipped</translation>
     </message>
+    <message>
+        <source>提示：加上 --reencode 可把 MP4 无法容纳的画面和声音重新编码，转换上面因“编码不支持”而失败的文件</source>
+        <translation>Hint: with --reencode the pictures and sound MP4 cannot hold are encoded anew, which converts the files above that failed as “unsupported”</translation>
+    </message>
 </context>
 <context>
     <name>ziduravev::ConversionNotes</name>
@@ -375,6 +379,14 @@ or put ffmpeg into %2.</translation>
         <source>已是 MP4，跳过</source>
         <translation>Already MP4, skipped</translation>
     </message>
+    <message>
+        <source>右键菜单中选「重新编码后重试」，或打开「无法无损时重新编码」，可转换此文件</source>
+        <translation>Choose “Retry with re-encoding” in the list&apos;s menu, or turn on “Re-encode what MP4 cannot hold”, to convert this file</translation>
+    </message>
+    <message>
+        <source>转换器的输出：</source>
+        <translation>The converter said:</translation>
+    </message>
 </context>
 <context>
     <name>ziduravev::ListMenu</name>
@@ -405,6 +417,10 @@ or put ffmpeg into %2.</translation>
     <message>
         <source>无法打开 %1：没有能打开它的程序</source>
         <translation>Cannot open %1: no program to open it</translation>
+    </message>
+    <message>
+        <source>重新编码后重试</source>
+        <translation>Retry with re-encoding</translation>
     </message>
 </context>
 <context>

@@ -179,6 +179,7 @@ void FileListModel::setFinished(RowId id, const ConversionOutcome& outcome) {
             row.state = RowState::Failed;
             row.failureReason = outcome.reason;
             row.wholeFailureReason = outcome.wholeReason;
+            row.failureCode = outcome.reasonCode;
             row.converterLines = outcome.lastLines;
         }
     });
@@ -206,6 +207,10 @@ QString FileListModel::progressText(const FileRow& row) {
     return {};
 }
 
+bool FileListModel::reencodingWouldHelp(const FileRow& row) {
+    return row.state == RowState::Failed && row.failureCode == QStringLiteral("codecUnsupported");
+}
+
 QString FileListModel::progressTooltip(const FileRow& row) {
     switch (row.state) {
     case RowState::Succeeded:
@@ -216,10 +221,20 @@ QString FileListModel::progressTooltip(const FileRow& row) {
                    : text + QStringLiteral("\n\n") + row.notes.join(QLatin1Char('\n'));
     }
     case RowState::Failed: {
-        // The whole reason, which the column may cut, and what the converter said that matters.
+        // The whole reason, which the column may cut, what would help, and under a heading what
+        // the converter said that matters.
         auto text = tr("转换失败：") + row.wholeFailureReason;
-        return row.converterLines.isEmpty() ? text
-                                            : text + QStringLiteral("\n\n") + row.converterLines;
+        if (reencodingWouldHelp(row))
+            text +=
+                QStringLiteral("\n") +
+                tr("右键菜单中选「重新编码后重试」，或打开「无法无损时重新编码」，可转换此文件");
+        if (row.converterLines.isEmpty())
+            return text;
+        // Without a converter the lines are the program's own: how to get one.
+        auto heading = row.failureCode == QStringLiteral("converterMissing")
+                           ? QString()
+                           : tr("转换器的输出：") + QStringLiteral("\n");
+        return text + QStringLiteral("\n\n") + heading + row.converterLines;
     }
     default:
         return {};

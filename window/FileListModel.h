@@ -44,6 +44,8 @@ public:
 
     static QString progressText(const FileRow& row);
     static QString progressTooltip(const FileRow& row);
+    // A failed row whose picture or sound MP4 cannot hold converts with re-encoding.
+    static bool reencodingWouldHelp(const FileRow& row);
 
 private:
     int indexOf(RowId id) const;

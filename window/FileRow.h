@@ -34,6 +34,7 @@ struct FileRow {
     QStringList notes;          // what a result with notes lacks or holds changed
     QString failureReason;      // short, for the column
     QString wholeFailureReason; // for the tooltip
+    QString failureCode;        // "codecUnsupported", ...: what would help
     QString converterLines;     // the converter's lines that matter, for a failed row
 };
 

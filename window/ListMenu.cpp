@@ -48,6 +48,13 @@ void fillListMenu(QMenu& menu, MainWindow& window, int row) {
             QFileInfo::exists(file.outputPath));
         QObject::connect(result, &QAction::triggered, &window,
                          [&window, file] { openInDesktop(&window, file.outputPath); });
+        if (FileListModel::reencodingWouldHelp(file)) {
+            auto* retry = menu.addAction(
+                QCoreApplication::translate("ziduravev::ListMenu", "重新编码后重试"));
+            retry->setEnabled(!window.isConverting());
+            QObject::connect(retry, &QAction::triggered, &window,
+                             [&window, row] { window.retryWithReencoding(row); });
+        }
         menu.addSeparator();
         auto* stop = menu.addAction(QCoreApplication::translate("ziduravev::ListMenu", "停止"));
         stop->setEnabled(file.state == RowState::Waiting || file.state == RowState::Converting);

@@ -264,25 +264,40 @@ void MainWindow::reportBatchToTheDesktop() {
     });
 }
 
-void MainWindow::startBatch() {
-    startButton_->setEnabled(false);
-    // The rows listed now form the batch; rows dropped later wait for the next one.
-    std::vector<BatchJob> jobs;
+BatchJob MainWindow::jobFor(const FileRow& row) const {
     auto outputFolder = outputFolder_->folder();
-    for (const auto& row : fileList_->rows()) {
-        if (row.state == RowState::AlreadyMp4)
-            continue;
-        auto targetFolder = outputFolder.isEmpty()
-                                ? QString()
-                                : QDir::toNativeSeparators(
-                                      QDir::cleanPath(QDir(outputFolder).filePath(row.subfolder)));
-        jobs.push_back({row.id, row.path, row.targetFormat, targetFolder});
-    }
+    auto targetFolder =
+        outputFolder.isEmpty()
+            ? QString()
+            : QDir::toNativeSeparators(QDir::cleanPath(QDir(outputFolder).filePath(row.subfolder)));
+    return {row.id, row.path, row.targetFormat, targetFolder};
+}
+
+void MainWindow::startJobs(std::vector<BatchJob> jobs, ConversionOptions options) {
+    startButton_->setEnabled(false);
     progress_.start(static_cast<int>(jobs.size()));
     desktop_.showProgress(0);
-    batch_->start(std::move(jobs), {.keepAllTracks = keepAllTracks_->isChecked(),
-                                    .reencode = reencode_->isChecked(),
-                                    .trashSource = trashSource_->isChecked()});
+    batch_->start(std::move(jobs), options);
+}
+
+void MainWindow::startBatch() {
+    // The rows listed now form the batch; rows dropped later wait for the next one.
+    std::vector<BatchJob> jobs;
+    for (const auto& row : fileList_->rows())
+        if (row.state != RowState::AlreadyMp4)
+            jobs.push_back(jobFor(row));
+    startJobs(std::move(jobs), {.keepAllTracks = keepAllTracks_->isChecked(),
+                                .reencode = reencode_->isChecked(),
+                                .trashSource = trashSource_->isChecked()});
+}
+
+void MainWindow::retryWithReencoding(int row) {
+    if (isConverting() || row < 0 || row >= fileList_->rowCount())
+        return;
+    startJobs({jobFor(fileList_->rows()[static_cast<std::size_t>(row)])},
+              {.keepAllTracks = keepAllTracks_->isChecked(),
+               .reencode = true,
+               .trashSource = trashSource_->isChecked()});
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "BatchProgress.h"
+#include "ConversionBatch.h"
 #include "DesktopReport.h"
+#include "FileRow.h"
 #include "FolderExpansion.h"
 
 #include <QString>
@@ -54,6 +56,8 @@ public:
     OutputFolderChoice& outputFolder() { return *outputFolder_; }
     void openSponsorWindow();
     void startBatch();
+    // Converts the row again, re-encoding what MP4 cannot hold, when no batch runs.
+    void retryWithReencoding(int row);
     void showAnnouncement(const QString& announcement);
     // A termination signal closes the window as the user would (converters stop, their files
     // go) and ends the event loop with 128 + the signal's number.
@@ -68,6 +72,8 @@ private:
     void connectBatch();
     void reportBatchToTheDesktop();
     void appendRows(const FoundFiles& files);
+    BatchJob jobFor(const FileRow& row) const;
+    void startJobs(std::vector<BatchJob> jobs, ConversionOptions options);
     // The note under the list says where results go.
     void showWhereResultsGo();
     void buildListMenu();

@@ -34,6 +34,7 @@ struct ConversionOutcome {
     bool succeeded = false;
     bool stopped = false; // ended by the user or a signal, not by a fault
     QString reason;       // short, for the progress column; empty on success
+    QString reasonCode;   // the reason as one ASCII word that stays ("codecUnsupported")
     QString wholeReason;  // the same in full, for the tooltip and the terminal
     QString writtenPath;  // the file that now holds the result, on success
     QStringList notes;    // what the result lacks or holds changed, one a line
@@ -48,14 +49,16 @@ struct ConversionOutcome {
     bool kept(const std::string& index) const {
         return std::find(keptTracks.begin(), keptTracks.end(), index) != keptTracks.end();
     }
-    static ConversionOutcome failed(const QString& reason) {
+    static ConversionOutcome failed(const QString& reason, const char* code = "") {
         ConversionOutcome outcome;
         outcome.reason = reason;
+        outcome.reasonCode = QString::fromLatin1(code);
         outcome.wholeReason = reason;
         return outcome;
     }
     static ConversionOutcome stoppedOutcome() {
-        auto outcome = failed(QCoreApplication::translate("ziduravev::failure", "已停止"));
+        auto outcome =
+            failed(QCoreApplication::translate("ziduravev::failure", "已停止"), "stopped");
         outcome.stopped = true;
         return outcome;
     }

@@ -54,7 +54,7 @@ ConverterProcess::ConverterProcess(QString converterPath, QString sourcePath, QS
         &process_, &QProcess::errorOccurred, this,
         [this](QProcess::ProcessError error) {
             if (error == QProcess::FailedToStart)
-                finishWith(failureOutcome(failure::cannotStart()));
+                finishWith(failureOutcome(failure::cannotStart(), "cannotStart"));
         },
         Qt::QueuedConnection);
 }
@@ -69,10 +69,10 @@ ConverterProcess::~ConverterProcess() {
 
 void ConverterProcess::start() {
     // Reported from the event loop, like every other end, so callers see one order of events.
-    auto failLater = [this](const QString& reason, const QString& lines,
+    auto failLater = [this](const QString& reason, const char* code, const QString& lines,
                             const QString& wholeReason = QString()) {
-        QTimer::singleShot(0, this, [this, reason, lines, wholeReason] {
-            auto outcome = failureOutcome(reason);
+        QTimer::singleShot(0, this, [this, reason, code, lines, wholeReason] {
+            auto outcome = failureOutcome(reason, code);
             outcome.lastLines = lines;
             if (!wholeReason.isEmpty())
                 outcome.wholeReason = wholeReason;
@@ -80,17 +80,17 @@ void ConverterProcess::start() {
         });
     };
     if (!QFileInfo::exists(converterPath_)) {
-        failLater(failure::converterMissing(),
+        failLater(failure::converterMissing(), "converterMissing",
                   translated(converterMissingHelp(converterPath_.toStdString())));
         return;
     }
     if (!isCarriedExactly(sourcePath_) || !isCarriedExactly(target_)) {
-        failLater(failure::nameNotCarried(), QString());
+        failLater(failure::nameNotCarried(), "nameNotUtf8", QString());
         return;
     }
     source_ = std::make_unique<OpenedSource>(sourcePath_);
     if (source_->isForeignLink()) {
-        failLater(failure::foreignLink(), QString(), failure::foreignLinkWhole());
+        failLater(failure::foreignLink(), "foreignLink", QString(), failure::foreignLinkWhole());
         return;
     }
     target_ = targetBeside(sourcePath_, target_);
@@ -99,9 +99,10 @@ void ConverterProcess::start() {
     if (!temporary_->isReserved()) {
         auto folder = QFileInfo(target_).absolutePath();
         if (!QFileInfo(sourcePath_).exists() && QFileInfo(sourcePath_).absolutePath() == folder)
-            failLater(failure::sourceMissing(), QString(), failure::sourceMissingWhole());
+            failLater(failure::sourceMissing(), "notFound", QString(),
+                      failure::sourceMissingWhole());
         else
-            failLater(failure::cannotWriteFolder(), QString(),
+            failLater(failure::cannotWriteFolder(), "folderNotWritable", QString(),
                       failure::cannotWriteFolderWhole(QDir::toNativeSeparators(folder)));
         return;
     }
@@ -195,7 +196,7 @@ void ConverterProcess::finish(bool normalExit, int exitCode) {
         return;
     }
     if (!normalExit) {
-        finishWith(failureOutcome(failure::crashed(), report));
+        finishWith(failureOutcome(failure::crashed(), "converterCrashed", report));
         return;
     }
     if (phase_ == Phase::FirstLook) {
@@ -207,7 +208,7 @@ void ConverterProcess::finish(bool normalExit, int exitCode) {
         return;
     }
     if (temporary_->size() <= 0) {
-        finishWith(failureOutcome(failure::noOutput(), report));
+        finishWith(failureOutcome(failure::noOutput(), "noOutput", report));
         return;
     }
     // The converter's word is not enough: a full disk still exits 0 after a failed trailer.
@@ -222,7 +223,7 @@ void ConverterProcess::finish(bool normalExit, int exitCode) {
     }
     auto placement = placeResult(*temporary_, *source_, sourcePath_, target_);
     if (!placement.placed) {
-        finishWith(failureOutcome(*placement.reason, report));
+        finishWith(failureOutcome(*placement.reason, placement.reasonCode, report));
         return;
     }
     target_ = placement.target;
@@ -293,11 +294,12 @@ ConversionOutcome ConverterProcess::failureFromReport(const MediaReport& report,
     bool sourceIsEmpty = QFileInfo(sourcePath_).isFile() && QFileInfo(sourcePath_).size() == 0;
     if (auto reason = failureReason(report, sourceIsEmpty))
         return failureOutcome(*reason, report);
-    return failureOutcome(failure::exitCode(exitCode), report);
+    return failureOutcome(failure::exitCode(exitCode), "exitCode", report);
 }
 
-ConversionOutcome ConverterProcess::failureOutcome(const QString& reason, MediaReport report) {
-    auto outcome = ConversionOutcome::failed(reason);
+ConversionOutcome ConverterProcess::failureOutcome(const QString& reason, const char* code,
+                                                   MediaReport report) {
+    auto outcome = ConversionOutcome::failed(reason, code);
     outcome.lastLines = fromUtf8(report.notableLines).join(QLatin1Char('\n'));
     outcome.media = std::move(report);
     return outcome;
@@ -305,7 +307,8 @@ ConversionOutcome ConverterProcess::failureOutcome(const QString& reason, MediaR
 
 ConversionOutcome ConverterProcess::failureOutcome(const FailureReason& reason,
                                                    MediaReport report) {
-    auto outcome = failureOutcome(translated(reason.brief), std::move(report));
+    auto outcome = failureOutcome(translated(reason.brief), "", std::move(report));
+    outcome.reasonCode = QString::fromStdString(reason.code);
     outcome.wholeReason = translated(reason.whole);
     return outcome;
 }

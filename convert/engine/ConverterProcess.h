@@ -54,7 +54,8 @@ private:
     void trashSource(bool keptEverything, ConversionOutcome& outcome);
     void finishWith(ConversionOutcome outcome);
     // The converter's lines that matter go with a failure; none before it has run.
-    static ConversionOutcome failureOutcome(const QString& reason, MediaReport report = {});
+    static ConversionOutcome failureOutcome(const QString& reason, const char* code,
+                                            MediaReport report = {});
     static ConversionOutcome failureOutcome(const FailureReason& reason, MediaReport report);
     ConversionOutcome failureFromReport(const MediaReport& report, int exitCode) const;
 

@@ -96,6 +96,7 @@ Placement placeResult(TemporaryOutput& result, const OpenedSource& opened, const
     std::optional<QString> trashed; // where the file that was at the target went
     if (existing.isDir() && !existing.isSymLink()) {
         placement.reason = failure::cannotReplaceTarget(); // a folder is never ours to move
+        placement.reasonCode = "cannotReplaceTarget";
         return placement;
     }
     if (existing.exists() || existing.isSymLink()) {
@@ -105,6 +106,7 @@ Placement placeResult(TemporaryOutput& result, const OpenedSource& opened, const
             !existing.isWritable() || !(existing.permissions() & QFileDevice::WriteOwner);
         if (existing.isFile() && readOnly) {
             placement.reason = failure::targetReadOnly();
+            placement.reasonCode = "targetReadOnly";
             return placement;
         }
         if (existing.isFile() && !existing.isSymLink() && isMine(existing) &&
@@ -137,6 +139,7 @@ Placement placeResult(TemporaryOutput& result, const OpenedSource& opened, const
             QFile::rename(*trashed, target);
         placement.note.reset();
         placement.reason = failure::cannotReplaceTarget();
+        placement.reasonCode = "cannotReplaceTarget";
     }
     return placement;
 }

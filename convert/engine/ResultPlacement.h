@@ -20,6 +20,7 @@ struct Placement {
     QString target;                // where the result now is
     std::optional<Message> note;   // what became of the file that was there
     std::optional<QString> reason; // why it could not be placed (short)
+    const char* reasonCode = "";
 };
 
 // The result gets the permissions of the file `opened` (what the converter actually read).

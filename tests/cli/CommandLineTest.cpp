@@ -111,9 +111,10 @@ private Q_SLOTS:
         auto run = runZiduravev(program_, {"--", good, bad, noExtension});
         QCOMPARE(run.exitCode, 1);
         auto lines = run.out.split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.size(), 5);
         QVERIFY(lines.contains("跳过：没有扩展名  " + noExtension));
-        QCOMPARE(lines.last(), "共 3 个文件：转换完毕 1，失败 1，跳过 1");
+        QCOMPARE(lines[3], "共 3 个文件：转换完毕 1，失败 1，跳过 1");
+        QVERIFY(lines.last().startsWith("提示：加上 --reencode"));
         QVERIFY(lines.contains("转换完毕  " + good + " -> " + media_.filePath("-good.mp4")));
         QVERIFY(lines.contains("转换失败：MP4 不支持音频编码 pcm_s16le（音轨 #0:1）  " + bad));
         QVERIFY(run.err.contains("codec not currently supported in container"));
@@ -142,6 +143,9 @@ private Q_SLOTS:
                 "\n    未复制（MP4 不支持）：附件 #0:4 application/x-truetype-font “font.ttf”\n"),
             qPrintable(run.out));
         QVERIFY(run.out.contains("转换失败：MP4 不支持视频编码 vp8（视频轨 #0:0）  " + vp8 + "\n"));
+        // The run ends saying what would convert the file that failed for its codec.
+        QVERIFY(run.out.endsWith("\n提示：加上 --reencode 可把 MP4 无法容纳的画面和声音重新编码，"
+                                 "转换上面因“编码不支持”而失败的文件\n"));
         QVERIFY(!run.err.contains("configuration:")); // the converter's banner is no detail
         QCOMPARE(filesIn(folder.path()), (QStringList{"multi.mkv", "multi.mp4", "vp8.webm"}));
 
@@ -284,6 +288,10 @@ private Q_SLOTS:
         QCOMPARE(results["vp8.webm"]["reason"].toString(), "MP4 不支持视频编码 vp8（视频轨 #0:0）");
         QVERIFY(results["vp8.webm"]["output"].isNull());
         QCOMPARE(results["README"]["outcome"].toString(), "skipped");
+        // A word a script can test, whatever the user's language.
+        QVERIFY(converted["reasonCode"].isNull());
+        QCOMPARE(results["vp8.webm"]["reasonCode"].toString(), "codecUnsupported");
+        QCOMPARE(results["README"]["reasonCode"].toString(), "noExtension");
     }
 
     void nothingToConvertEndsAtOnce_data() {

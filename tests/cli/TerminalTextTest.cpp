@@ -96,7 +96,9 @@ private Q_SLOTS:
         QCOMPARE(word(withNotes), "converted with notes");
         QCOMPARE(word(ConversionOutcome::failed("x")), "failed");
         QCOMPARE(word(ConversionOutcome::stoppedOutcome()), "stopped");
-        QCOMPARE(QJsonDocument::fromJson(jsonSkipped("/v/x", "y")).object()["outcome"].toString(),
+        QCOMPARE(QJsonDocument::fromJson(jsonSkipped("/v/x", "y", "noExtension"))
+                     .object()["outcome"]
+                     .toString(),
                  "skipped");
     }
 
@@ -120,8 +122,8 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, source);
         QFETCH(QByteArray, bytes);
-        for (const auto& line :
-             {jsonResult(name, ConversionOutcome::failed("x")), jsonSkipped(name, "y")}) {
+        for (const auto& line : {jsonResult(name, ConversionOutcome::failed("x")),
+                                 jsonSkipped(name, "y", "noExtension")}) {
             QVERIFY2(!line.contains("\\udc"), line.constData());
             QJsonParseError error{};
             const auto object = QJsonDocument::fromJson(line, &error).object();

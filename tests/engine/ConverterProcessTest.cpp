@@ -67,17 +67,23 @@ private Q_SLOTS:
     void failsTruthfullyAndKeepsTheExistingTarget_data() {
         QTest::addColumn<QByteArray>("mode");
         QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("lastLine");
         QTest::newRow("exit code") << QByteArray("exit:3") << "退出码 3"
+                                   << "exitCode"
                                    << "[mp4 @ 0x5] something went wrong\nConversion failed!";
         QTest::newRow("io error") << QByteArray("ioerror") << "输入输出错误"
+                                  << "ioError"
                                   << "in.mkv: Input/output error";
         QTest::newRow("exit 0, no output") << QByteArray("exit0-nothing") << "未生成文件"
+                                           << "noOutput"
                                            << "";
         QTest::newRow("crash mid-write") << QByteArray("crash") << "转换器崩溃"
+                                         << "converterCrashed"
                                          << "";
         // FFmpeg 5.1 exits 0 when its trailer cannot be written for a full disk.
         QTest::newRow("exit 0, trailer failed") << QByteArray("no-trailer") << "磁盘已满"
+                                                << "diskFull"
                                                 << "[mp4 @ 0x5] Error writing trailer of <result>: "
                                                    "No space left on device\nno movie box";
     }
@@ -85,6 +91,7 @@ private Q_SLOTS:
     void failsTruthfullyAndKeepsTheExistingTarget() {
         QFETCH(QByteArray, mode);
         QFETCH(QString, reason);
+        QFETCH(QString, code);
         QFETCH(QString, lastLine);
         qputenv("ZIDURAVEV_FAKE", mode);
         QVERIFY(writeFile(target(), "old target"));
@@ -92,6 +99,7 @@ private Q_SLOTS:
         QVERIFY(outcome);
         QVERIFY(!outcome->succeeded);
         QCOMPARE(outcome->reason, reason);
+        QCOMPARE(outcome->reasonCode, code);
         QCOMPARE(outcome->lastLines, lastLine);
         QCOMPARE(fileBytes(target()), QByteArray("old target"));
         QCOMPARE(filesIn(folder_.path()), (QStringList{"clip.avi", "clip.mp4"}));

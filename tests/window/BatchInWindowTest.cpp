@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -125,6 +126,42 @@ private Q_SLOTS:
         QCOMPARE(window_->outputFolder().recentFolders(), QStringList{chosen});
     }
 
+    // A row that failed for a codec MP4 cannot hold says what would convert it, and its menu
+    // converts that row again with re-encoding, the setting left as it was.
+    void aFailedRowSaysWhatHelpsAndRetriesWithReencoding() {
+        if (realFfmpegPath().isEmpty())
+            QSKIP("FFmpeg is not installed");
+        auto webm = media_.filePath("old.webm");
+        QVERIFY(makeClip(webm, ClipKind::WebmVp8, 1));
+        openWindow(false);
+        QVERIFY(!window_->reencodeAction()->isChecked());
+        QVERIFY(dropOn(list()->viewport(), filesData({webm})));
+        QTest::mouseClick(startButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 30000);
+        QCOMPARE(progressCell(0), QStringLiteral("转换失败：编码不支持"));
+        auto lines = tooltip(0).split('\n');
+        QCOMPARE(
+            lines.mid(0, 2),
+            (QStringList{
+                "转换失败：MP4 不支持视频编码 vp8（视频轨 #0:0）",
+                "右键菜单中选「重新编码后重试」，或打开「无法无损时重新编码」，可转换此文件"}));
+        QVERIFY(tooltip(0).contains("\n\n转换器的输出：\n"));
+
+        QMenu menu;
+        fillListMenu(menu, *window_, 0);
+        QAction* retry = nullptr;
+        for (auto* action : menu.actions())
+            if (action->text() == QStringLiteral("重新编码后重试"))
+                retry = action;
+        QVERIFY(retry && retry->isEnabled());
+        retry->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 60000);
+        QCOMPARE(progressCell(0), QStringLiteral("转换完毕（有提示）"));
+        QVERIFY(tooltip(0).contains("已重新编码：视频轨 #0:0 vp8 → h264"));
+        QVERIFY(QFileInfo::exists(media_.filePath("old.mp4")));
+        QVERIFY(!window_->reencodeAction()->isChecked());
+    }
+
     void convertsEveryRowAndEnablesTheButtonAgain() {
         qputenv("ZIDURAVEV_FAKE", "sleep:100");
         openWindow(true);
@@ -149,7 +186,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 30000);
         QCOMPARE(progressCell(0), QStringLiteral("转换失败：退出码 3"));
         QVERIFY(tooltip(0).startsWith("转换失败：退出码 3\n\n"));
-        QVERIFY(tooltip(0).endsWith("\n\n[mp4 @ 0x5] something went wrong\nConversion failed!"));
+        QVERIFY(tooltip(0).endsWith(
+            "\n\n转换器的输出：\n[mp4 @ 0x5] something went wrong\nConversion failed!"));
         QCOMPARE(filesIn(media_.path()), QStringList{"clip1.avi"});
     }
 
@@ -382,7 +420,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 60000);
         QCOMPARE(progressCell(0), QStringLiteral("转换完毕"));
         QCOMPARE(progressCell(1), QStringLiteral("转换失败：编码不支持"));
-        QVERIFY(tooltip(1).startsWith("转换失败：MP4 不支持音频编码 pcm_s16le（音轨 #0:1）\n\n"));
+        QVERIFY(
+            tooltip(1).startsWith("转换失败：MP4 不支持音频编码 pcm_s16le（音轨 #0:1）\n"
+                                  "右键菜单中选「重新编码后重试」，或打开「无法无损时重新编码」，"
+                                  "可转换此文件\n\n"));
         QCOMPARE(decodedVideoMd5(media_.filePath("good.mp4")), decodedVideoMd5(good));
         QVERIFY(!QFile::exists(media_.filePath("bad.mp4")));
     }
