@@ -422,6 +422,10 @@ or put ffmpeg into %2.</translation>
         <source>重新编码后重试</source>
         <translation>Retry with re-encoding</translation>
     </message>
+    <message>
+        <source>移除已完成的行</source>
+        <translation>Remove finished rows</translation>
+    </message>
 </context>
 <context>
     <name>ziduravev::MainWindow</name>
@@ -464,6 +468,34 @@ or put ffmpeg into %2.</translation>
     <message>
         <source>注意：转换后文件存到 %1</source>
         <translation>Note: results go to %1</translation>
+    </message>
+    <message>
+        <source>重新编码</source>
+        <translation>re-encoding</translation>
+    </message>
+    <message>
+        <source>保留全部轨道</source>
+        <translation>every track</translation>
+    </message>
+    <message>
+        <source>输出到 %1</source>
+        <translation>results to %1</translation>
+    </message>
+    <message>
+        <source>源文件移到回收站</source>
+        <translation>sources to the trash</translation>
+    </message>
+    <message>
+        <source>已开启：%1</source>
+        <translation>On: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>列表是空的：先把视频文件拖进来，再按「无损转换」</source>
+        <translation>The list is empty: drop video files here, then press “Convert”</translation>
     </message>
 </context>
 <context>

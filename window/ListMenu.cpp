@@ -12,9 +12,10 @@
 #include <QMenu>
 #include <QToolTip>
 #include <QUrl>
+#include <algorithm>
 
 namespace ziduravev {
-namespace {
+namespace {} // namespace
 
 // Without a program that opens folders and files (xdg-utils on Linux) Qt only writes to stderr:
 // the window says so where the user looks.
@@ -30,8 +31,6 @@ void openInDesktop(QWidget* window, const QString& path) {
 #endif
     QToolTip::showText(QCursor::pos(), text.arg(QDir::toNativeSeparators(path)), window);
 }
-
-} // namespace
 
 void fillListMenu(QMenu& menu, MainWindow& window, int row) {
     const auto& rows = window.fileList().rows();
@@ -68,6 +67,14 @@ void fillListMenu(QMenu& menu, MainWindow& window, int row) {
     auto* stopAll = menu.addAction(QCoreApplication::translate("ziduravev::ListMenu", "全部停止"));
     stopAll->setEnabled(window.isConverting());
     QObject::connect(stopAll, &QAction::triggered, &window, [&window] { window.stopAll(); });
+    auto* removeFinished =
+        menu.addAction(QCoreApplication::translate("ziduravev::ListMenu", "移除已完成的行"));
+    removeFinished->setEnabled(std::any_of(rows.begin(), rows.end(), [](const FileRow& file) {
+        return file.state != RowState::Added && file.state != RowState::Waiting &&
+               file.state != RowState::Converting;
+    }));
+    QObject::connect(removeFinished, &QAction::triggered, &window,
+                     [&window] { window.removeFinishedRows(); });
     menu.addSeparator();
     menu.addAction(window.keepAllTracksAction());
     menu.addAction(window.reencodeAction());

@@ -23,8 +23,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
+#include <QStyle>
 #include <QTableView>
 #include <algorithm>
 
@@ -35,6 +37,7 @@ const QString kTitle = QStringLiteral("橙舟工坊免费系列 --- ziduravev");
 const QString kKeepAllTracksKey = QStringLiteral("conversion/keepAllTracks");
 const QString kReencodeKey = QStringLiteral("conversion/reencode");
 const QString kTrashSourceKey = QStringLiteral("conversion/trashSource");
+constexpr int kNameColumnWidth = 200;
 
 QPushButton* makeButton(QWidget* window, const QString& name, const QString& text, QRect place) {
     auto* button = new QPushButton(text, window);
@@ -87,6 +90,14 @@ void MainWindow::buildComponents() {
     list_->setShowGrid(false);
     list_->setSortingEnabled(false);
     list_->setWordWrap(false);
+    // Long names lose their middle, not the extension; the tooltip has them whole.
+    list_->setTextElideMode(Qt::ElideMiddle);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // With a vertical scroll bar the names give up its width, so every column stays in view.
+    connect(list_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int most) {
+        auto bar = most > 0 ? list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+        list_->setColumnWidth(FileListModel::Name, kNameColumnWidth - bar);
+    });
     list_->setFrameShape(QFrame::Box);
     list_->setFrameShadow(QFrame::Plain);
     list_->verticalHeader()->hide();
@@ -98,7 +109,7 @@ void MainWindow::buildComponents() {
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setMinimumSectionSize(0);
     header->setStretchLastSection(false);
-    const int widths[FileListModel::ColumnCount] = {50, 0, 200, 80, 80, 140};
+    const int widths[FileListModel::ColumnCount] = {50, 0, kNameColumnWidth, 80, 80, 140};
     for (int column = 0; column < FileListModel::ColumnCount; ++column)
         list_->setColumnWidth(column, widths[column]);
     // The selection stays visible when the list loses the focus.
@@ -181,6 +192,10 @@ void MainWindow::buildListMenu() {
     outputFolder_ = new OutputFolderChoice([this] { return openSettings(); }, this);
     connect(outputFolder_, &OutputFolderChoice::changed, this, &MainWindow::showWhereResultsGo);
     showWhereResultsGo();
+    for (auto* setting : {keepAllTracks_, reencode_, trashSource_})
+        connect(setting, &QAction::toggled, this, [this] { showHint(); });
+    connect(outputFolder_, &OutputFolderChoice::changed, this, [this] { showHint(); });
+    showHint();
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         auto row = list_->indexAt(position).row();
@@ -191,6 +206,46 @@ void MainWindow::buildListMenu() {
         menu.exec(list_->viewport()->mapToGlobal(position));
     });
     new QShortcut(QKeySequence::Delete, list_, this, &MainWindow::deleteSelectedRow);
+    connect(list_, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { openRow(index.row()); });
+}
+
+QStringList MainWindow::settingsInForce() const {
+    QStringList on;
+    if (reencode_->isChecked())
+        on << tr("重新编码");
+    if (keepAllTracks_->isChecked())
+        on << tr("保留全部轨道");
+    if (!outputFolder_->folder().isEmpty())
+        on << tr("输出到 %1").arg(QFileInfo(outputFolder_->folder()).fileName());
+    if (trashSource_->isChecked())
+        on << tr("源文件移到回收站");
+    return on;
+}
+
+void MainWindow::showHint(const QString& message) {
+    auto on = settingsInForce();
+    auto inForce = on.isEmpty() ? QString() : tr("已开启：%1").arg(on.join(tr("、")));
+    startButton_->setToolTip(inForce);
+    if (message.isEmpty() && fileList_->rowCount() > 0) {
+        hint_->hide();
+        return;
+    }
+    auto text = message.isEmpty() ? tr("文件直接拖进来就行了") : message.toHtmlEscaped();
+    if (message.isEmpty() && on.isEmpty()) {
+        hint_->setTextFormat(Qt::PlainText); // the hint as it always was
+        hint_->setText(text);
+    } else {
+        // A message or the settings in a smaller hand below: the hint's room is 344 x 80.
+        hint_->setTextFormat(Qt::RichText);
+        auto small = QStringLiteral("<span style=\"font-size:14px\">%1</span>");
+        hint_->setText((message.isEmpty() ? text : small.arg(text)) +
+                       (inForce.isEmpty()
+                            ? QString()
+                            : QStringLiteral("<br>") + small.arg(inForce.toHtmlEscaped())));
+    }
+    hint_->setWordWrap(true);
+    hint_->show();
 }
 
 void MainWindow::showWhereResultsGo() {
@@ -258,6 +313,9 @@ void MainWindow::reportBatchToTheDesktop() {
                 desktop_.showProgress(progress_.share());
             });
     connect(batch_, &ConversionBatch::finished, this, [this] {
+        // The window says how the batch ended, until the list changes.
+        if (progress_.counts().total() > 0)
+            showHint(summaryLine(progress_.counts()));
         desktop_.clearProgress();
         if (progress_.counts().total() > 0 && !isActiveWindow())
             desktop_.notify(QStringLiteral("ziduravev"), summaryLine(progress_.counts()));
@@ -281,6 +339,11 @@ void MainWindow::startJobs(std::vector<BatchJob> jobs, ConversionOptions options
 }
 
 void MainWindow::startBatch() {
+    if (fileList_->rowCount() == 0) {
+        showHint(tr("列表是空的：先把视频文件拖进来，再按「无损转换」"));
+        return;
+    }
+    showHint();
     // The rows listed now form the batch; rows dropped later wait for the next one.
     std::vector<BatchJob> jobs;
     for (const auto& row : fileList_->rows())
@@ -311,6 +374,7 @@ void MainWindow::addDroppedFiles(const QStringList& paths) {
     if (paths.isEmpty())
         return;
     hint_->hide();
+    startButton_->setFocus(); // the drop is done
     if (std::none_of(paths.begin(), paths.end(),
                      [](const QString& path) { return QFileInfo(path).isDir(); })) {
         FoundFiles files;
@@ -345,14 +409,34 @@ void MainWindow::deleteRow(int row) {
     stopRow(row); // a deleted row's job writes nothing
     fileList_->removeRowAt(row);
     list_->selectionModel()->clearSelection();
-    if (fileList_->rowCount() == 0)
-        hint_->show();
+    showHint();
 }
 
 void MainWindow::clearList() {
     stopAll(); // the button comes back at once
     fileList_->clear();
-    hint_->show();
+    showHint();
+}
+
+void MainWindow::removeFinishedRows() {
+    for (int row = fileList_->rowCount() - 1; row >= 0; --row) {
+        auto state = fileList_->rows()[static_cast<std::size_t>(row)].state;
+        if (state != RowState::Added && state != RowState::Waiting && state != RowState::Converting)
+            fileList_->removeRowAt(row);
+    }
+    list_->selectionModel()->clearSelection();
+    showHint();
+}
+
+void MainWindow::openRow(int row) {
+    if (row < 0 || row >= fileList_->rowCount())
+        return;
+    const auto& file = fileList_->rows()[static_cast<std::size_t>(row)];
+    bool converted =
+        file.state == RowState::Succeeded || file.state == RowState::SucceededWithNotes;
+    openInDesktop(this, converted && QFileInfo::exists(file.outputPath)
+                            ? file.outputPath
+                            : QFileInfo(file.path).absolutePath());
 }
 
 void MainWindow::stopRow(int row) {

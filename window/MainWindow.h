@@ -58,6 +58,10 @@ public:
     void startBatch();
     // Converts the row again, re-encoding what MP4 cannot hold, when no batch runs.
     void retryWithReencoding(int row);
+    // Removes the rows whose conversion ended (converted, failed, stopped, left out).
+    void removeFinishedRows();
+    // Opens a row's result, or its folder when it has none.
+    void openRow(int row);
     void showAnnouncement(const QString& announcement);
     // A termination signal closes the window as the user would (converters stop, their files
     // go) and ends the event loop with 128 + the signal's number.
@@ -76,6 +80,11 @@ private:
     void startJobs(std::vector<BatchJob> jobs, ConversionOptions options);
     // The note under the list says where results go.
     void showWhereResultsGo();
+    // The hint over the list: the drop hint, or `message`, with a line naming the settings in
+    // force; shown while the list is empty or a message stands. The start button's tooltip
+    // names the settings too.
+    void showHint(const QString& message = QString());
+    QStringList settingsInForce() const;
     void buildListMenu();
     // A checkable menu entry whose state is kept in the settings under `key`.
     QAction* rememberedSetting(const QString& text, const QString& name, const QString& key);

@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,13 +15,27 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
+#include <QUrl>
 
 using namespace ziduravev;
 using namespace ziduravev::test;
+
+// Stands in for the desktop's opener: what the window asks to open.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+
+public:
+    QStringList paths;
+
+public Q_SLOTS:
+    void open(const QUrl& url) { paths << QDir::toNativeSeparators(url.toLocalFile()); }
+};
 
 class BatchInWindowTest : public QObject {
     Q_OBJECT
@@ -296,7 +311,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 30000);
         QCOMPARE(progressCell(1), QStringLiteral("转换完毕"));
         QCOMPARE(progressCell(2), QStringLiteral("转换完毕"));
-        QCOMPARE(enabled(1), (QStringList{"打开所在文件夹", "打开转换结果", "删除"} + settings));
+        // Two rows ended: they can go together.
+        QCOMPARE(
+            enabled(1),
+            (QStringList{"打开所在文件夹", "打开转换结果", "删除", "移除已完成的行"} + settings));
         QCOMPARE(filesIn(media_.path()), (QStringList{"clip1.avi", "clip2.avi", "clip2.mp4",
                                                       "clip3.avi", "clip3.mp4", "clip4.avi"}));
     }
@@ -318,6 +336,96 @@ private Q_SLOTS:
         QVERIFY2(QToolTip::text().startsWith("无法打开 " + QDir::toNativeSeparators(media_.path()) +
                                              "：没有能打开它的程序"),
                  qPrintable(QToolTip::text()));
+    }
+
+    // What is switched on shows where the user looks: the hint while the list is empty, the
+    // start button's tooltip always. Nothing on: the hint as it always was.
+    void theSettingsInForceAreSaid() {
+        QFile::remove(settings_.filePath("ziduravev.ini"));
+        openWindow(true);
+        auto* hint = window_->findChild<QLabel*>(QStringLiteral("标签_提示"));
+        QCOMPARE(hint->text(), QStringLiteral("文件直接拖进来就行了"));
+        QCOMPARE(startButton()->toolTip(), QString());
+        window_->reencodeAction()->setChecked(true);
+        window_->trashSourceAction()->setChecked(true);
+        QVERIFY2(hint->text().contains("已开启：重新编码、源文件移到回收站"),
+                 qPrintable(hint->text()));
+        QCOMPARE(startButton()->toolTip(), QStringLiteral("已开启：重新编码、源文件移到回收站"));
+        keepScreenPicture(*window_, QStringLiteral("settings-in-force.png"));
+        QVERIFY(dropOn(list()->viewport(), filesData(sources(1))));
+        QVERIFY(hint->isHidden());
+        QCOMPARE(startButton()->toolTip(), QStringLiteral("已开启：重新编码、源文件移到回收站"));
+        window_->reencodeAction()->setChecked(false);
+        window_->trashSourceAction()->setChecked(false);
+        QCOMPARE(startButton()->toolTip(), QString());
+    }
+
+    // Converting an empty list says what to do; a batch's end stays said until the list changes.
+    void theHintSaysWhatHappened() {
+        qputenv("ZIDURAVEV_FAKE", "succeed");
+        QFile::remove(settings_.filePath("ziduravev.ini"));
+        openWindow(true);
+        auto* hint = window_->findChild<QLabel*>(QStringLiteral("标签_提示"));
+        QTest::mouseClick(startButton(), Qt::LeftButton);
+        QVERIFY(hint->isVisible() && hint->text().contains("列表是空的"));
+        QVERIFY(startButton()->isEnabled());
+
+        QVERIFY(dropOn(list()->viewport(), filesData(sources(2))));
+        QVERIFY(hint->isHidden());
+        QTest::mouseClick(startButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 30000);
+        QVERIFY(hint->isVisible());
+        QVERIFY2(hint->text().contains("共 2 个文件：转换完毕 2"), qPrintable(hint->text()));
+        keepScreenPicture(*window_, QStringLiteral("batch-summary.png"));
+        window_->removeFinishedRows();
+        QCOMPARE(list()->model()->rowCount(), 0);
+        QCOMPARE(hint->text(), QStringLiteral("文件直接拖进来就行了"));
+    }
+
+    // A double click opens the row's result, or, before there is one, the source's folder.
+    void aDoubleClickOpensTheResultOrTheFolder() {
+        qputenv("ZIDURAVEV_FAKE", "succeed");
+        openWindow(true);
+        OpenedUrls opened;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+        auto forget =
+            qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+        QVERIFY(dropOn(list()->viewport(), filesData(sources(1))));
+        auto doubleClick = [&] {
+            auto at = list()->visualRect(list()->model()->index(0, FileListModel::Name)).center();
+            QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at); // as a hand does
+            QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, at);
+        };
+        doubleClick();
+        QTest::mouseClick(startButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 30000);
+        doubleClick();
+        QCOMPARE(opened.paths,
+                 (QStringList{QDir::toNativeSeparators(media_.path()),
+                              QDir::toNativeSeparators(media_.filePath("clip1.mp4"))}));
+    }
+
+    // Twenty rows with long names: every column in view, no horizontal scroll bar, the names
+    // cut in the middle.
+    void twentyRowsFitTheList() {
+        openWindow(true);
+        QStringList files;
+        for (int i = 1; i <= 20; ++i) {
+            files << media_.filePath(
+                QStringLiteral("a very long name of a holiday film %1.avi").arg(i));
+            QVERIFY(writeFile(files.last(), "x"));
+        }
+        QVERIFY(dropOn(list()->viewport(), filesData(files)));
+        QTRY_VERIFY(list()->verticalScrollBar()->isVisible());
+        QVERIFY(!list()->horizontalScrollBar()->isVisible());
+        int widths = 0;
+        for (int column = 0; column < FileListModel::ColumnCount; ++column)
+            widths += list()->columnWidth(column);
+        QVERIFY2(
+            widths <= list()->viewport()->width(),
+            qPrintable(QStringLiteral("%1 > %2").arg(widths).arg(list()->viewport()->width())));
+        QCOMPARE(list()->textElideMode(), Qt::ElideMiddle);
+        keepScreenPicture(*window_, QStringLiteral("twenty-rows.png"));
     }
 
     void theDeleteKeyDeletesTheSelectedRow() {

@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -40,6 +41,7 @@ inline void keepScreenPicture(QWidget& window, const QString& name) {
     auto folder = qEnvironmentVariable("ZIDURAVEV_SCREENSHOTS");
     if (folder.isEmpty())
         return;
+    QTest::qWait(100); // what changed is drawn
     auto area = window.frameGeometry();
     for (auto* shown : QApplication::topLevelWidgets())
         if ((shown->inherits("QTipLabel") || shown->inherits("QMenu")) && shown->isVisible())
