@@ -142,7 +142,7 @@ FailureReason reason(const char* code, const char* brief, const char* whole) {
 FailureReason diskFullReason() {
     return reason("diskFull", ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "磁盘已满"),
                   ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
-                                           "磁盘已满：目标文件夹所在的磁盘没有空间了"));
+                                           "磁盘已满（目标文件夹所在的磁盘没有空间了）"));
 }
 
 } // namespace
@@ -242,7 +242,7 @@ FailureReason incompleteResult(const MediaReport& report, bool diskFull) {
     return reason("resultIncomplete",
                   ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "结果不完整"),
                   ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
-                                           "结果不完整：转换器写出的文件缺少内容，已删除"));
+                                           "结果不完整（转换器写出的文件缺少内容，已删除）"));
 }
 
 FailureReason refusedTrack(const InputStream& stream) {
@@ -261,21 +261,22 @@ std::optional<FailureReason> failureReason(const MediaReport& report, bool sourc
         return reason("permissionDenied",
                       ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "没有权限"),
                       ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
-                                               "没有权限：无法读取源文件或写入目标文件夹"));
+                                               "没有权限（无法读取源文件或写入目标文件夹）"));
     if (anyLineHas(report, "No such file or directory"))
         return reason("notFound",
                       ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "文件不存在"),
                       ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
-                                               "文件不存在：源文件已被移动或删除"));
+                                               "文件不存在（源文件已被移动或删除）"));
     if (anyLineHas(report, "Input/output error") && report.inputEndedEarly)
         return reason("sourceDamaged",
                       ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "源文件已损坏"),
                       ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
-                                               "源文件已损坏：文件不完整或被截断"));
+                                               "源文件已损坏（文件不完整或被截断）"));
     if (anyLineHas(report, "Input/output error"))
-        return reason(
-            "ioError", ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "输入输出错误"),
-            ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "输入输出错误：读写磁盘时出错"));
+        return reason("ioError",
+                      ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "输入输出错误"),
+                      ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
+                                               "输入输出错误（读写磁盘时出错）"));
     if (auto refused = codecRefusedByMp4(report)) {
         if (const auto* stream = refusedStream(report, *refused))
             return refusedTrack(*stream);
@@ -290,20 +291,20 @@ std::optional<FailureReason> failureReason(const MediaReport& report, bool sourc
             message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "缺少编码器")),
             message(
                 ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
-                                         "转换器没有编码器 %1，无法重新编码：请换用完整版 FFmpeg"),
+                                         "转换器没有编码器 %1，无法重新编码，请换用完整版 FFmpeg"),
                 {verbatim(*encoder)}),
             "encoderMissing"};
     if (sourceIsEmpty)
         return reason(
             "emptyFile", ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "空文件"),
-            ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "空文件：源文件是 0 字节"));
+            ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "空文件（源文件是 0 字节）"));
     if (!report.mappingSeen &&
         (anyLineHas(report, "Invalid data found when processing input") ||
          anyLineHas(report, "moov atom not found") || anyLineHas(report, "EBML header parsing")))
         return reason("notAVideo",
                       ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "无法识别"),
                       ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
-                                               "无法识别：不是视频文件，或文件已损坏"));
+                                               "无法识别（不是视频文件，或文件已损坏）"));
     return std::nullopt;
 }
 

@@ -185,32 +185,32 @@ Try ziduravev --help</translation>
         <translation>disk full</translation>
     </message>
     <message>
-        <source>磁盘已满：目标文件夹所在的磁盘没有空间了</source>
-        <translation>Disk full: the target folder&apos;s disk has no space left</translation>
+        <source>磁盘已满（目标文件夹所在的磁盘没有空间了）</source>
+        <translation>disk full (the target folder&apos;s disk has no space left)</translation>
     </message>
     <message>
         <source>没有权限</source>
         <translation>no permission</translation>
     </message>
     <message>
-        <source>没有权限：无法读取源文件或写入目标文件夹</source>
-        <translation>No permission: cannot read the source or write to the target folder</translation>
+        <source>没有权限（无法读取源文件或写入目标文件夹）</source>
+        <translation>no permission (cannot read the source or write to the target folder)</translation>
     </message>
     <message>
         <source>文件不存在</source>
         <translation>file not found</translation>
     </message>
     <message>
-        <source>文件不存在：源文件已被移动或删除</source>
-        <translation>File not found: the source was moved or deleted</translation>
+        <source>文件不存在（源文件已被移动或删除）</source>
+        <translation>file not found (the source was moved or deleted)</translation>
     </message>
     <message>
         <source>输入输出错误</source>
         <translation>I/O error</translation>
     </message>
     <message>
-        <source>输入输出错误：读写磁盘时出错</source>
-        <translation>I/O error: reading or writing the disk failed</translation>
+        <source>输入输出错误（读写磁盘时出错）</source>
+        <translation>I/O error (reading or writing the disk failed)</translation>
     </message>
     <message>
         <source>MP4 不支持编码 %1</source>
@@ -221,16 +221,16 @@ Try ziduravev --help</translation>
         <translation>empty file</translation>
     </message>
     <message>
-        <source>空文件：源文件是 0 字节</source>
-        <translation>Empty file: the source has 0 bytes</translation>
+        <source>空文件（源文件是 0 字节）</source>
+        <translation>empty file (the source has 0 bytes)</translation>
     </message>
     <message>
         <source>无法识别</source>
         <translation>unrecognised</translation>
     </message>
     <message>
-        <source>无法识别：不是视频文件，或文件已损坏</source>
-        <translation>Unrecognised: not a video, or the file is damaged</translation>
+        <source>无法识别（不是视频文件，或文件已损坏）</source>
+        <translation>unrecognised (not a video, or the file is damaged)</translation>
     </message>
     <message>
         <source>未保留轨道标题：%1</source>
@@ -249,16 +249,16 @@ Try ziduravev --help</translation>
         <translation>incomplete</translation>
     </message>
     <message>
-        <source>结果不完整：转换器写出的文件缺少内容，已删除</source>
-        <translation>Incomplete result: the file the converter wrote lacks parts and was removed</translation>
+        <source>结果不完整（转换器写出的文件缺少内容，已删除）</source>
+        <translation>incomplete result (the file the converter wrote lacks parts and was removed)</translation>
     </message>
     <message>
         <source>源文件已损坏</source>
         <translation>damaged</translation>
     </message>
     <message>
-        <source>源文件已损坏：文件不完整或被截断</source>
-        <translation>Damaged source: the file is incomplete or cut short</translation>
+        <source>源文件已损坏（文件不完整或被截断）</source>
+        <translation>damaged source (the file is incomplete or cut short)</translation>
     </message>
     <message>
         <source>原有的 %1 已移到回收站</source>
@@ -277,8 +277,8 @@ Try ziduravev --help</translation>
         <translation>Re-encoded: %1 → %2</translation>
     </message>
     <message>
-        <source>转换器没有编码器 %1，无法重新编码：请换用完整版 FFmpeg</source>
-        <translation>The converter has no encoder %1 and cannot re-encode: use a full build of FFmpeg</translation>
+        <source>转换器没有编码器 %1，无法重新编码，请换用完整版 FFmpeg</source>
+        <translation>The converter has no encoder %1 and cannot re-encode; use a full build of FFmpeg</translation>
     </message>
     <message>
         <source>编码不支持</source>
@@ -614,16 +614,16 @@ or put ffmpeg into %2.</translation>
         <translation>file name is not valid UTF-8</translation>
     </message>
     <message>
-        <source>无法在文件夹 %1 中写入：请选择一个输出文件夹（命令行 --output-dir，窗口右键菜单「输出到…」）</source>
-        <translation>cannot write in the folder %1: choose an output folder (--output-dir on the command line, “Save results to…” in the window&apos;s list menu)</translation>
+        <source>无法在文件夹 %1 中写入，请选择一个输出文件夹（命令行 --output-dir，窗口右键菜单「输出到…」）</source>
+        <translation>cannot write in the folder %1; choose an output folder (--output-dir on the command line, “Save results to…” in the window&apos;s list menu)</translation>
     </message>
     <message>
         <source>文件不存在</source>
         <translation>file not found</translation>
     </message>
     <message>
-        <source>文件不存在：源文件已被移动或删除</source>
-        <translation>File not found: the source was moved or deleted</translation>
+        <source>文件不存在（源文件已被移动或删除）</source>
+        <translation>file not found (the source was moved or deleted)</translation>
     </message>
 </context>
 </TS>

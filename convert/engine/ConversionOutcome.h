@@ -84,7 +84,7 @@ inline QString cannotWriteFolder() {
 // What helps where the folder beside the source takes no file (a card or share one may only read).
 inline QString cannotWriteFolderWhole(const QString& folder) {
     return QCoreApplication::translate("ziduravev::failure",
-                                       "无法在文件夹 %1 中写入：请选择一个输出文件夹"
+                                       "无法在文件夹 %1 中写入，请选择一个输出文件夹"
                                        "（命令行 --output-dir，窗口右键菜单「输出到…」）")
         .arg(folder);
 }
@@ -92,7 +92,7 @@ inline QString sourceMissing() {
     return QCoreApplication::translate("ziduravev::failure", "文件不存在");
 }
 inline QString sourceMissingWhole() {
-    return QCoreApplication::translate("ziduravev::failure", "文件不存在：源文件已被移动或删除");
+    return QCoreApplication::translate("ziduravev::failure", "文件不存在（源文件已被移动或删除）");
 }
 // The name holds bytes that are not UTF-8: the converter could only be handed another name.
 inline QString nameNotCarried() {

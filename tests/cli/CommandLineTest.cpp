@@ -524,7 +524,7 @@ private Q_SLOTS:
         auto refused = runZiduravev(program, {QDir(card).filePath("a/x.avi")});
         QCOMPARE(refused.exitCode, 1);
         QVERIFY2(refused.out.contains("转换失败：无法在文件夹 " + QDir(card).filePath("a") +
-                                      " 中写入：请选择一个输出文件夹"),
+                                      " 中写入，请选择一个输出文件夹"),
                  qPrintable(refused.out));
 
         auto results = place.filePath("results");

@@ -190,21 +190,21 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"flacExperimental", recorded("5.1-flac"), false, "编码不支持",
                                 "MP4 不支持音频编码 flac（音轨 #0:1）"},
                     FailureCase{"empty", recorded("5.1-empty"), true, "空文件",
-                                "空文件：源文件是 0 字节"},
+                                "空文件（源文件是 0 字节）"},
                     FailureCase{"text", recorded("5.1-text"), false, "无法识别",
-                                "无法识别：不是视频文件，或文件已损坏"},
+                                "无法识别（不是视频文件，或文件已损坏）"},
                     FailureCase{"noIndex", recorded("5.1-damaged"), false, "无法识别",
-                                "无法识别：不是视频文件，或文件已损坏"},
+                                "无法识别（不是视频文件，或文件已损坏）"},
                     FailureCase{"vanished", recorded("5.1-nonexist"), false, "文件不存在",
-                                "文件不存在：源文件已被移动或删除"},
+                                "文件不存在（源文件已被移动或删除）"},
                     FailureCase{"noPermission", "clip.mkv: Permission denied\n", false, "没有权限",
-                                "没有权限：无法读取源文件或写入目标文件夹"},
+                                "没有权限（无法读取源文件或写入目标文件夹）"},
                     FailureCase{"diskFull",
                                 recorded("5.1-multi") +
                                     "av_interleaved_write_frame(): No space left on device\n",
-                                false, "磁盘已满", "磁盘已满：目标文件夹所在的磁盘没有空间了"},
+                                false, "磁盘已满", "磁盘已满（目标文件夹所在的磁盘没有空间了）"},
                     FailureCase{"inputOutputError", "clip.mkv: Input/output error\n", false,
-                                "输入输出错误", "输入输出错误：读写磁盘时出错"}),
+                                "输入输出错误", "输入输出错误（读写磁盘时出错）"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FailureReason, NoneWhenTheConverterDidNotSayWhy) {

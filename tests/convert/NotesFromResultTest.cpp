@@ -296,7 +296,7 @@ TEST(FailureReason, NamesAMissingEncoder) {
     ASSERT_TRUE(failureReason(report, false));
     EXPECT_EQ(render(failureReason(report, false)->brief), "缺少编码器");
     EXPECT_EQ(render(failureReason(report, false)->whole),
-              "转换器没有编码器 libx264，无法重新编码：请换用完整版 FFmpeg");
+              "转换器没有编码器 libx264，无法重新编码，请换用完整版 FFmpeg");
 }
 
 TEST(IncompleteResult, IsAFullDiskWhenTheConverterOrTheDiskSaysSo) {

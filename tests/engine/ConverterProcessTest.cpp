@@ -154,7 +154,7 @@ private Q_SLOTS:
         auto outcome = convertOnce(fakeConverterPath(), gone, folder_.filePath("gone/clip.mp4"));
         QVERIFY(outcome && !outcome->succeeded);
         QCOMPARE(outcome->reason, QStringLiteral("文件不存在"));
-        QCOMPARE(outcome->wholeReason, QStringLiteral("文件不存在：源文件已被移动或删除"));
+        QCOMPARE(outcome->wholeReason, QStringLiteral("文件不存在（源文件已被移动或删除）"));
         QVERIFY(!QFileInfo::exists(folder_.filePath("gone")));
     }
 
