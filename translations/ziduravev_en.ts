@@ -426,6 +426,10 @@ or put ffmpeg into %2.</translation>
         <source>移除已完成的行</source>
         <translation>Remove finished rows</translation>
     </message>
+    <message>
+        <source>复制转换命令</source>
+        <translation>Copy the converter&apos;s command</translation>
+    </message>
 </context>
 <context>
     <name>ziduravev::MainWindow</name>

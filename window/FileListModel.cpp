@@ -168,6 +168,7 @@ void FileListModel::setPercent(RowId id, int percent) {
 
 void FileListModel::setFinished(RowId id, const ConversionOutcome& outcome) {
     changeRow(id, [&](FileRow& row) {
+        row.commandLine = outcome.commandLine;
         if (outcome.stopped) {
             row.state = RowState::Stopped;
         } else if (outcome.succeeded) {

@@ -36,6 +36,7 @@ struct FileRow {
     QString wholeFailureReason; // for the tooltip
     QString failureCode;        // "codecUnsupported", ...: what would help
     QString converterLines;     // the converter's lines that matter, for a failed row
+    QString commandLine;        // what the last run ran, to copy
 };
 
 } // namespace ziduravev

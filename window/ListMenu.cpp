@@ -4,7 +4,9 @@
 #include "MainWindow.h"
 #include "OutputFolderChoice.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
@@ -54,6 +56,11 @@ void fillListMenu(QMenu& menu, MainWindow& window, int row) {
             QObject::connect(retry, &QAction::triggered, &window,
                              [&window, row] { window.retryWithReencoding(row); });
         }
+        auto* copy =
+            menu.addAction(QCoreApplication::translate("ziduravev::ListMenu", "复制转换命令"));
+        copy->setEnabled(!file.commandLine.isEmpty());
+        QObject::connect(copy, &QAction::triggered, &window,
+                         [file] { QGuiApplication::clipboard()->setText(file.commandLine); });
         menu.addSeparator();
         auto* stop = menu.addAction(QCoreApplication::translate("ziduravev::ListMenu", "停止"));
         stop->setEnabled(file.state == RowState::Waiting || file.state == RowState::Converting);

@@ -39,6 +39,7 @@ struct ConversionOutcome {
     QString writtenPath;  // the file that now holds the result, on success
     QStringList notes;    // what the result lacks or holds changed, one a line
     QString lastLines;    // the converter's lines that matter: its errors and warnings
+    QString commandLine;  // the conversion's command as a user would type it; empty if none ran
     MediaReport media;    // the source's tracks and what became of each, as far as known
     std::vector<std::string> keptTracks; // the source's tracks the result read back holds
     // Kept tracks that are no longer copies: the source's index and the codec it became.

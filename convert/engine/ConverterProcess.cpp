@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTimer>
 
@@ -28,6 +29,15 @@ namespace {
 constexpr int kStopWaitMilliseconds = 3000;
 // A disk with less room than this after a failed write is full.
 constexpr qint64 kFullDiskBytes = 256 * 1024;
+
+// A shell word: as it is when nothing in it is special, else in single quotes.
+QString shellWord(const QString& word) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_+=:,./@%-]+$"));
+    if (plain.match(word).hasMatch())
+        return word;
+    return QLatin1Char('\'') + QString(word).replace(QLatin1Char('\''), QStringLiteral("'\\''")) +
+           QLatin1Char('\'');
+}
 
 QStringList fromUtf8(const std::vector<std::string>& lines) {
     QStringList converted;
@@ -136,6 +146,8 @@ void ConverterProcess::run(Phase phase, const std::vector<std::string>& argument
     progress_ = ProgressReader();
     process_.setWorkingDirectory(QString::fromStdString(directoryOf(converterPath_.toStdString())));
     process_.setProgram(converterPath_);
+    if (phase == Phase::Conversion)
+        commandLine_ = shownCommandLine(arguments, nativeText);
 #ifdef _WIN32
     Q_UNUSED(arguments);
     process_.setNativeArguments(QString::fromStdString(nativeText));
@@ -147,6 +159,30 @@ void ConverterProcess::run(Phase phase, const std::vector<std::string>& argument
     process_.setArguments(list);
 #endif
     process_.start(QIODevice::ReadOnly);
+}
+
+// The paths the user knows in place of the handles the converter was given: the source's name,
+// and the target the result went to.
+QString ConverterProcess::shownCommandLine(const std::vector<std::string>& arguments,
+                                           const std::string& nativeText) const {
+#ifdef _WIN32
+    Q_UNUSED(arguments);
+    auto text = QString::fromStdString(nativeText);
+    text.replace(QDir::toNativeSeparators(temporary_->path()), QDir::toNativeSeparators(target_));
+    return QLatin1Char('"') + QDir::toNativeSeparators(converterPath_) + QStringLiteral("\" ") + text;
+#else
+    Q_UNUSED(nativeText);
+    QStringList words{shellWord(converterPath_)};
+    for (const auto& argument : arguments) {
+        auto word = QString::fromStdString(argument);
+        if (word == source_->converterPath())
+            word = sourcePath_;
+        else if (word == temporary_->path())
+            word = target_;
+        words << shellWord(word);
+    }
+    return words.join(QLatin1Char(' '));
+#endif
 }
 
 void ConverterProcess::stop() {
@@ -317,6 +353,7 @@ void ConverterProcess::finishWith(ConversionOutcome outcome) {
     if (done_)
         return;
     done_ = true;
+    outcome.commandLine = commandLine_;
     temporary_.reset(); // an uncommitted temporary file is removed here
     Q_EMIT finished(outcome);
 }

@@ -48,6 +48,8 @@ private:
 
     void run(Phase phase, const std::vector<std::string>& arguments, const std::string& nativeText);
     void readOutput();
+    QString shownCommandLine(const std::vector<std::string>& arguments,
+                             const std::string& nativeText) const;
     void finish(bool normalExit, int exitCode);
     void convertChosenTracks(const MediaReport& firstLook);
     // With the option on: the source goes to the trash when its result kept everything.
@@ -70,6 +72,7 @@ private:
     bool done_ = false;
     bool stopRequested_ = false;
 
+    QString commandLine_; // what the last conversion phase ran, as a user would type it
     std::string statusText_;
     std::string timeText_;
     ProgressReader progress_;

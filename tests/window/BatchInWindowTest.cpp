@@ -7,10 +7,12 @@
 #include "TestSupport.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -312,9 +314,9 @@ private Q_SLOTS:
         QCOMPARE(progressCell(1), QStringLiteral("转换完毕"));
         QCOMPARE(progressCell(2), QStringLiteral("转换完毕"));
         // Two rows ended: they can go together.
-        QCOMPARE(
-            enabled(1),
-            (QStringList{"打开所在文件夹", "打开转换结果", "删除", "移除已完成的行"} + settings));
+        QCOMPARE(enabled(1), (QStringList{"打开所在文件夹", "打开转换结果", "复制转换命令", "删除",
+                                          "移除已完成的行"} +
+                              settings));
         QCOMPARE(filesIn(media_.path()), (QStringList{"clip1.avi", "clip2.avi", "clip2.mp4",
                                                       "clip3.avi", "clip3.mp4", "clip4.avi"}));
     }
@@ -403,6 +405,43 @@ private Q_SLOTS:
         QCOMPARE(opened.paths,
                  (QStringList{QDir::toNativeSeparators(media_.path()),
                               QDir::toNativeSeparators(media_.filePath("clip1.mp4"))}));
+    }
+
+    // The command a row ran, as one would type it again: the file's names, never the handles the
+    // converter was given.
+    void theMenuCopiesTheCommandARowRan() {
+        qputenv("ZIDURAVEV_FAKE", "succeed");
+        openWindow(true);
+        auto source = media_.filePath("my clip.avi");
+        QVERIFY(writeFile(source, "x"));
+        QVERIFY(dropOn(list()->viewport(), filesData({source})));
+        // The menu as it is now; its entries live as long as `menu`.
+        auto copy = [&](QMenu& menu) {
+            fillListMenu(menu, *window_, 0);
+            for (auto* action : menu.actions())
+                if (action->text() == QStringLiteral("复制转换命令"))
+                    return action;
+            return static_cast<QAction*>(nullptr);
+        };
+        QMenu before;
+        QVERIFY(copy(before) && !copy(before)->isEnabled()); // nothing ran yet
+        QTest::mouseClick(startButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 30000);
+        QMenu after;
+        auto* entry = copy(after);
+        QVERIFY(entry && entry->isEnabled());
+        entry->trigger();
+        auto command = QGuiApplication::clipboard()->text();
+#ifdef _WIN32
+        QVERIFY2(command.contains(QDir::toNativeSeparators(source)) &&
+                     command.contains(QDir::toNativeSeparators(media_.filePath("my clip.mp4"))),
+                 qPrintable(command));
+#else
+        QCOMPARE(command, window_->converterPath() + " -y -i '" + source +
+                              "' -vcodec copy -acodec copy -map_metadata 0 -movflags "
+                              "+use_metadata_tags '" +
+                              media_.filePath("my clip.mp4") + "'");
+#endif
     }
 
     // Twenty rows with long names: every column in view, no horizontal scroll bar, the names
