@@ -30,6 +30,7 @@ constexpr int kStopWaitMilliseconds = 3000;
 // A disk with less room than this after a failed write is full.
 constexpr qint64 kFullDiskBytes = 256 * 1024;
 
+#ifndef _WIN32
 // A shell word: as it is when nothing in it is special, else in single quotes.
 QString shellWord(const QString& word) {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_+=:,./@%-]+$"));
@@ -38,6 +39,7 @@ QString shellWord(const QString& word) {
     return QLatin1Char('\'') + QString(word).replace(QLatin1Char('\''), QStringLiteral("'\\''")) +
            QLatin1Char('\'');
 }
+#endif
 
 QStringList fromUtf8(const std::vector<std::string>& lines) {
     QStringList converted;
