@@ -245,6 +245,12 @@ FailureReason incompleteResult(const MediaReport& report, bool diskFull) {
                                            "结果不完整（转换器写出的文件缺少内容，已删除）"));
 }
 
+FailureReason sourceNotFound() {
+    return reason("notFound", ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "文件不存在"),
+                  ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
+                                           "文件不存在（源文件已被移动或删除）"));
+}
+
 FailureReason refusedTrack(const InputStream& stream) {
     return FailureReason{
         message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "编码不支持")),
@@ -263,10 +269,7 @@ std::optional<FailureReason> failureReason(const MediaReport& report, bool sourc
                       ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
                                                "没有权限（无法读取源文件或写入目标文件夹）"));
     if (anyLineHas(report, "No such file or directory"))
-        return reason("notFound",
-                      ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "文件不存在"),
-                      ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
-                                               "文件不存在（源文件已被移动或删除）"));
+        return sourceNotFound();
     if (anyLineHas(report, "Input/output error") && report.inputEndedEarly)
         return reason("sourceDamaged",
                       ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "源文件已损坏"),

@@ -35,6 +35,9 @@ struct FailureReason {
     std::string code; // one ASCII word that stays, for scripts: "codecUnsupported", ...
 };
 
+// The source is gone (moved or deleted, or its folder).
+FailureReason sourceNotFound();
+
 // A track MP4 cannot hold, as the reason nothing could be converted.
 FailureReason refusedTrack(const InputStream& stream);
 

@@ -621,13 +621,5 @@ or put ffmpeg into %2.</translation>
         <source>无法在文件夹 %1 中写入，请选择一个输出文件夹（命令行 --output-dir，窗口右键菜单「输出到…」）</source>
         <translation>cannot write in the folder %1; choose an output folder (--output-dir on the command line, “Save results to…” in the window&apos;s list menu)</translation>
     </message>
-    <message>
-        <source>文件不存在</source>
-        <translation>file not found</translation>
-    </message>
-    <message>
-        <source>文件不存在（源文件已被移动或删除）</source>
-        <translation>file not found (the source was moved or deleted)</translation>
-    </message>
 </context>
 </TS>

@@ -89,12 +89,6 @@ inline QString cannotWriteFolderWhole(const QString& folder) {
                                        "（命令行 --output-dir，窗口右键菜单「输出到…」）")
         .arg(folder);
 }
-inline QString sourceMissing() {
-    return QCoreApplication::translate("ziduravev::failure", "文件不存在");
-}
-inline QString sourceMissingWhole() {
-    return QCoreApplication::translate("ziduravev::failure", "文件不存在（源文件已被移动或删除）");
-}
 // The name holds bytes that are not UTF-8: the converter could only be handed another name.
 inline QString nameNotCarried() {
     return QCoreApplication::translate("ziduravev::failure", "文件名不是有效的 UTF-8");

@@ -111,8 +111,8 @@ void ConverterProcess::start() {
     if (!temporary_->isReserved()) {
         auto folder = QFileInfo(target_).absolutePath();
         if (!QFileInfo(sourcePath_).exists() && QFileInfo(sourcePath_).absolutePath() == folder)
-            failLater(failure::sourceMissing(), "notFound", QString(),
-                      failure::sourceMissingWhole());
+            QTimer::singleShot(0, this,
+                               [this] { finishWith(failureOutcome(sourceNotFound(), {})); });
         else
             failLater(failure::cannotWriteFolder(), "folderNotWritable", QString(),
                       failure::cannotWriteFolderWhole(QDir::toNativeSeparators(folder)));
@@ -171,7 +171,8 @@ QString ConverterProcess::shownCommandLine(const std::vector<std::string>& argum
     Q_UNUSED(arguments);
     auto text = QString::fromStdString(nativeText);
     text.replace(QDir::toNativeSeparators(temporary_->path()), QDir::toNativeSeparators(target_));
-    return QLatin1Char('"') + QDir::toNativeSeparators(converterPath_) + QStringLiteral("\" ") + text;
+    return QLatin1Char('"') + QDir::toNativeSeparators(converterPath_) + QStringLiteral("\" ") +
+           text;
 #else
     Q_UNUSED(nativeText);
     QStringList words{shellWord(converterPath_)};
