@@ -259,8 +259,11 @@ bool MarkedFolder::remove() {
     // otherwise it is left whole, to a later sweep.
     if (!nameLeadsTo(h.parent.get(), h.name, h.folder.get()))
         return false;
+    // The marker goes last, and only once the rest has gone: a file that stays keeps its folder
+    // marked, for a later sweep.
     for (const auto& file : files)
-        ::unlinkat(h.folder.get(), file.constData(), 0);
+        if (::unlinkat(h.folder.get(), file.constData(), 0) != 0 && errno != ENOENT)
+            return false;
     ::unlinkat(h.folder.get(), marker.constData(), 0);
     bool removed = ::unlinkat(h.parent.get(), h.name.constData(), AT_REMOVEDIR) == 0;
     h.folder = UniqueFd();
@@ -384,9 +387,11 @@ bool MarkedFolder::remove() {
             return false;
         files.append(entry.filePath());
     }
-    // DeleteFile removes a link itself, never what it leads to.
+    // DeleteFile removes a link itself, never what it leads to. The marker goes last, and only
+    // once the rest has gone.
     for (const auto& file : files)
-        DeleteFileW(wide(file).c_str());
+        if (!DeleteFileW(wide(file).c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
+            return false;
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = TRUE;
     SetFileInformationByHandle(handles_->marker, FileDispositionInfo, &disposition,

@@ -7,6 +7,8 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
@@ -246,6 +248,28 @@ private Q_SLOTS:
 #endif
 
     // A conversion's own folder goes when its output object does, committed or not.
+#ifdef __linux__
+    // A result that cannot be removed (here made immutable) keeps its folder marked: a later
+    // sweep, once it can, takes the folder whole.
+    void aFileThatStaysKeepsItsFolderMarked() {
+        if (::geteuid() != 0)
+            QSKIP("makes a file immutable with chattr, which needs root");
+        QTemporaryDir folder;
+        auto marked = makeMarked(folder.path(), kName);
+        QVERIFY(marked);
+        auto result = marked->path() + "/clip.mp4";
+        if (QProcess::execute("chattr", {"+i", result}) != 0)
+            QSKIP("no file can be made immutable here");
+        auto undo = qScopeGuard([&] { QProcess::execute("chattr", {"-i", result}); });
+        QVERIFY(!marked->remove());
+        QCOMPARE(filesIn(marked->path()), (QStringList{folderMarkerName(), "clip.mp4"}));
+        marked.reset();
+        QCOMPARE(QProcess::execute("chattr", {"-i", result}), 0);
+        QCOMPARE(removeAbandonedPrivateFolders(folder.path()), 1);
+        QCOMPARE(filesIn(folder.path()), QStringList{});
+    }
+#endif
+
     void theOutputRemovesItsOwnFolder() {
         QTemporaryDir folder;
         {
