@@ -62,8 +62,8 @@ void readStreamDetails(std::string_view details, InputStream& stream) {
                                             part[0] >= '1' && part[0] <= '9' &&
                                             part.find_first_not_of("0123456789") == x) {
             // Each side is at most 10^9: their product fits.
-            stream.pixels = static_cast<long long>(leadingNumber(part)) *
-                            leadingNumber(part.substr(x + 1));
+            stream.pixels =
+                static_cast<long long>(leadingNumber(part)) * leadingNumber(part.substr(x + 1));
         } else if (part == "mono") {
             stream.channels = 1;
         } else if (part == "stereo") {

@@ -110,7 +110,8 @@ std::vector<PlannedTrack> planTracks(const MediaReport& firstLook, TrackChoice c
     } else {
         for (const auto* chosen :
              {best(firstLook.streams, isPicture, [](const InputStream& s) { return s.pixels; }),
-              best(firstLook.streams, isSound, [](const InputStream& s) -> long long { return s.channels; })})
+              best(firstLook.streams, isSound,
+                   [](const InputStream& s) -> long long { return s.channels; })})
             if (chosen)
                 candidates.push_back(chosen);
     }
