@@ -16,7 +16,7 @@ void expandFolders(const QStringList& paths, const std::function<void(FoundFiles
         // A name Qt cannot carry could name another folder: it stays a file of its own, which
         // fails with the reason.
         if (!isCarriedExactly(path) || !QFileInfo(path).isDir()) {
-            found({FoundFile{path, QString(), false}});
+            found(namedOneByOne({path}));
             continue;
         }
         const QDir named(path);
@@ -37,6 +37,19 @@ void expandFolders(const QStringList& paths, const std::function<void(FoundFiles
             },
             stopped);
     }
+}
+
+FoundFiles namedOneByOne(const QStringList& paths) {
+    FoundFiles files;
+    for (const auto& path : paths)
+        files.append({path, QString(), false});
+    return files;
+}
+
+QString targetFolderFor(const QString& outputFolder, const QString& subfolder) {
+    if (outputFolder.isEmpty())
+        return QString();
+    return QDir::toNativeSeparators(QDir::cleanPath(QDir(outputFolder).filePath(subfolder)));
 }
 
 FoundFiles withFoldersExpanded(const QStringList& paths) {

@@ -22,5 +22,11 @@ void expandFolders(const QStringList& paths, const std::function<void(FoundFiles
                    const std::function<bool()>& stopped);
 // The same, all at once.
 FoundFiles withFoldersExpanded(const QStringList& paths);
+// Paths taken as they are, none a folder to walk.
+FoundFiles namedOneByOne(const QStringList& paths);
+
+// Where a result goes under an output folder, its sub-folder kept; empty (beside the source)
+// when there is no output folder.
+QString targetFolderFor(const QString& outputFolder, const QString& subfolder);
 
 } // namespace ziduravev

@@ -124,11 +124,8 @@ void CommandLineConversion::start() {
             reportSkipped(files_[index], tr("没有扩展名"), "noExtension");
             continue;
         }
-        auto targetFolder = outputFolder_.isEmpty()
-                                ? QString()
-                                : QDir::toNativeSeparators(QDir::cleanPath(
-                                      QDir(outputFolder_).filePath(subfolders[index])));
-        jobs.push_back({static_cast<RowId>(index), absolute, QStringLiteral("mp4"), targetFolder});
+        jobs.push_back({static_cast<RowId>(index), absolute, QStringLiteral("mp4"),
+                        targetFolderFor(outputFolder_, subfolders[index])});
     }
     jobCount_ = static_cast<int>(jobs.size());
     batch_ = std::make_unique<ConversionBatch>(converterPath_, [](RowId) { return true; });

@@ -76,10 +76,7 @@ QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int
 }
 
 std::optional<int> FileListModel::appendFiles(const QStringList& paths) {
-    FoundFiles files;
-    for (const auto& path : paths)
-        files.append({path, QString(), false});
-    return appendFiles(files);
+    return appendFiles(namedOneByOne(paths));
 }
 
 std::optional<int> FileListModel::appendFiles(const FoundFiles& files) {

@@ -19,6 +19,15 @@ enum class RowState {
     AlreadyMp4, // of a dropped folder: never converted
 };
 
+// A result was written in the row's last run.
+inline bool isConverted(RowState state) {
+    return state == RowState::Succeeded || state == RowState::SucceededWithNotes;
+}
+// Nothing runs or waits for the row any more.
+inline bool hasEnded(RowState state) {
+    return state != RowState::Added && state != RowState::Waiting && state != RowState::Converting;
+}
+
 // One file of the list: the six cells the user sees, plus what the conversion needs.
 struct FileRow {
     RowId id = 0;

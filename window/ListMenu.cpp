@@ -6,18 +6,17 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QToolTip>
 #include <QUrl>
 #include <algorithm>
 
 namespace ziduravev {
-namespace {} // namespace
 
 // Without a program that opens folders and files (xdg-utils on Linux) Qt only writes to stderr:
 // the window says so where the user looks.
@@ -44,9 +43,7 @@ void fillListMenu(QMenu& menu, MainWindow& window, int row) {
             [&window, file] { openInDesktop(&window, QFileInfo(file.path).absolutePath()); });
         auto* result =
             menu.addAction(QCoreApplication::translate("ziduravev::ListMenu", "打开转换结果"));
-        result->setEnabled(
-            (file.state == RowState::Succeeded || file.state == RowState::SucceededWithNotes) &&
-            QFileInfo::exists(file.outputPath));
+        result->setEnabled(isConverted(file.state) && QFileInfo::exists(file.outputPath));
         QObject::connect(result, &QAction::triggered, &window,
                          [&window, file] { openInDesktop(&window, file.outputPath); });
         if (FileListModel::reencodingWouldHelp(file)) {
@@ -76,10 +73,8 @@ void fillListMenu(QMenu& menu, MainWindow& window, int row) {
     QObject::connect(stopAll, &QAction::triggered, &window, [&window] { window.stopAll(); });
     auto* removeFinished =
         menu.addAction(QCoreApplication::translate("ziduravev::ListMenu", "移除已完成的行"));
-    removeFinished->setEnabled(std::any_of(rows.begin(), rows.end(), [](const FileRow& file) {
-        return file.state != RowState::Added && file.state != RowState::Waiting &&
-               file.state != RowState::Converting;
-    }));
+    removeFinished->setEnabled(std::any_of(
+        rows.begin(), rows.end(), [](const FileRow& file) { return hasEnded(file.state); }));
     QObject::connect(removeFinished, &QAction::triggered, &window,
                      [&window] { window.removeFinishedRows(); });
     menu.addSeparator();

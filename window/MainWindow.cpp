@@ -323,12 +323,8 @@ void MainWindow::reportBatchToTheDesktop() {
 }
 
 BatchJob MainWindow::jobFor(const FileRow& row) const {
-    auto outputFolder = outputFolder_->folder();
-    auto targetFolder =
-        outputFolder.isEmpty()
-            ? QString()
-            : QDir::toNativeSeparators(QDir::cleanPath(QDir(outputFolder).filePath(row.subfolder)));
-    return {row.id, row.path, row.targetFormat, targetFolder};
+    return {row.id, row.path, row.targetFormat,
+            targetFolderFor(outputFolder_->folder(), row.subfolder)};
 }
 
 void MainWindow::startJobs(std::vector<BatchJob> jobs, ConversionOptions options) {
@@ -377,10 +373,7 @@ void MainWindow::addDroppedFiles(const QStringList& paths) {
     startButton_->setFocus(); // the drop is done
     if (std::none_of(paths.begin(), paths.end(),
                      [](const QString& path) { return QFileInfo(path).isDir(); })) {
-        FoundFiles files;
-        for (const auto& path : paths)
-            files.append({path, QString(), false});
-        appendRows(files);
+        appendRows(namedOneByOne(paths));
         return;
     }
     // A folder may hold a whole disk: its videos arrive as they are found.
@@ -420,8 +413,7 @@ void MainWindow::clearList() {
 
 void MainWindow::removeFinishedRows() {
     for (int row = fileList_->rowCount() - 1; row >= 0; --row) {
-        auto state = fileList_->rows()[static_cast<std::size_t>(row)].state;
-        if (state != RowState::Added && state != RowState::Waiting && state != RowState::Converting)
+        if (hasEnded(fileList_->rows()[static_cast<std::size_t>(row)].state))
             fileList_->removeRowAt(row);
     }
     list_->selectionModel()->clearSelection();
@@ -432,9 +424,7 @@ void MainWindow::openRow(int row) {
     if (row < 0 || row >= fileList_->rowCount())
         return;
     const auto& file = fileList_->rows()[static_cast<std::size_t>(row)];
-    bool converted =
-        file.state == RowState::Succeeded || file.state == RowState::SucceededWithNotes;
-    openInDesktop(this, converted && QFileInfo::exists(file.outputPath)
+    openInDesktop(this, isConverted(file.state) && QFileInfo::exists(file.outputPath)
                             ? file.outputPath
                             : QFileInfo(file.path).absolutePath());
 }

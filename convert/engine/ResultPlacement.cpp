@@ -50,19 +50,14 @@ bool isMine(const QFileInfo& file) {
 // top folder's trash that another user made. Only a trash of this user's alone is used, the data
 // folder is made first, and a file that went anywhere but into that trash is taken back.
 std::optional<QString> moveToTrash(const QString& path) {
-#ifdef _WIN32
-    const QString trash;
-#else
-    auto mine = trashFolderFor(path);
-    if (!mine)
+    auto trash = trashFolderFor(path);
+    if (!trash)
         return std::nullopt;
-    const QString& trash = *mine;
-#endif
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     QString inTrash;
     if (!QFile::moveToTrash(path, &inTrash))
         return std::nullopt;
-    if (isInTrash(inTrash, trash))
+    if (isInTrash(inTrash, *trash))
         return inTrash;
     QFile::rename(inTrash, path);
     return std::nullopt;

@@ -60,6 +60,12 @@ std::optional<QString> trashFolderFor(const QString& path) {
     return std::nullopt;
 }
 
+#else
+
+std::optional<QString> trashFolderFor(const QString&) {
+    return QString(); // the Recycle Bin, which keeps each user's files apart by the user's SID
+}
+
 #endif
 
 } // namespace ziduravev

@@ -14,7 +14,8 @@ namespace ziduravev {
 // folder's disk the home trash; elsewhere "$top/.Trash/$uid" where "$top/.Trash" is sticky and no
 // link, or else "$top/.Trash-$uid"; either a folder of this user's that nobody else may enter,
 // in a folder where nobody else can rename it (made here when missing, as the desktop would).
-// Nothing where the desktop's trash for it would not be this user's alone.
+// Nothing where the desktop's trash for it would not be this user's alone. On Windows the Recycle
+// Bin, which has no one folder: an empty path.
 std::optional<QString> trashFolderFor(const QString& path);
 
 } // namespace ziduravev
