@@ -320,6 +320,10 @@ or put ffmpeg into %2.</translation>
         <source>源文件保留未动：没有回收站可以接收它</source>
         <translation>The source stays: no trash takes it</translation>
     </message>
+    <message>
+        <source>源文件保留未动：转换期间它被改动或换掉了</source>
+        <translation>The source stays: it was changed or replaced during the conversion</translation>
+    </message>
 </context>
 <context>
     <name>ziduravev::FileListModel</name>

@@ -296,6 +296,12 @@ void ConverterProcess::trashSource(bool keptEverything, ConversionOutcome& outco
             "ziduravev::ConversionNotes", "源文件保留未动：结果没有原样保留它的每一路轨道"))));
         return;
     }
+    // Only the file that was converted: not one put under its name, or written to, meanwhile.
+    if (!source_->isUnchangedAtItsName()) {
+        outcome.notes.append(translated(message(ZIDURAVEV_TRANSLATE_NOOP(
+            "ziduravev::ConversionNotes", "源文件保留未动：转换期间它被改动或换掉了"))));
+        return;
+    }
     source_.reset(); // Windows lets nobody move a file held open
     outcome.sourceTrashed = moveToTrash(sourcePath_).has_value();
     outcome.notes.append(translated(

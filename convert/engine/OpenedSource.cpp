@@ -52,6 +52,7 @@ QFileDevice::Permissions permissionsOf(mode_t mode) {
 
 struct OpenedSource::Handle {
     UniqueFd fd;
+    struct stat opened {};
 };
 
 OpenedSource::OpenedSource(const QString& path) : path_(path), handle_(std::make_unique<Handle>()) {
@@ -61,7 +62,7 @@ OpenedSource::OpenedSource(const QString& path) : path_(path), handle_(std::make
     handle_->fd =
         UniqueFd(::open(native.constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     foreignLink_ = foreignLink_ || isForeignLinkAt(native);
-    struct stat status {};
+    auto& status = handle_->opened;
     if (handle_->fd && ::fstat(handle_->fd.get(), &status) == 0 && S_ISREG(status.st_mode))
         permissions_ = permissionsOf(status.st_mode);
     else
@@ -76,6 +77,16 @@ QString OpenedSource::converterPath() const {
 
 int OpenedSource::descriptor() const {
     return handle_->fd.get();
+}
+
+bool OpenedSource::isUnchangedAtItsName() const {
+    const auto& was = handle_->opened;
+    struct stat now {};
+    struct stat named {};
+    return handle_->fd && ::fstat(handle_->fd.get(), &now) == 0 &&
+           ::lstat(QFile::encodeName(path_).constData(), &named) == 0 &&
+           named.st_dev == was.st_dev && named.st_ino == was.st_ino && now.st_size == was.st_size &&
+           now.st_mtim.tv_sec == was.st_mtim.tv_sec && now.st_mtim.tv_nsec == was.st_mtim.tv_nsec;
 }
 
 #else
@@ -105,6 +116,10 @@ QString OpenedSource::converterPath() const {
 
 int OpenedSource::descriptor() const {
     return -1;
+}
+
+bool OpenedSource::isUnchangedAtItsName() const {
+    return handle_->file != INVALID_HANDLE_VALUE; // nobody could rename or write it meanwhile
 }
 
 #endif

@@ -28,6 +28,9 @@ public:
     // The name led through a symbolic link that another user (not the administrator) owns: its
     // owner may point it anywhere, at any moment, also at a private file of this user's.
     bool isForeignLink() const { return foreignLink_; }
+    // Whether the name still leads to the file opened, as it was when opened (its size and
+    // modification time): nobody swapped it for another or wrote to it during the conversion.
+    bool isUnchangedAtItsName() const;
     // The permission bits of the file opened; none when it was not opened.
     std::optional<QFileDevice::Permissions> permissions() const { return permissions_; }
 

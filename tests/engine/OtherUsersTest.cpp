@@ -25,9 +25,10 @@ constexpr uid_t kOtherUser = 65534; // nobody
 // Runs one conversion; `meanwhile` runs once while the converter still runs (it sleeps 1.5 s
 // before it writes).
 std::optional<ConversionOutcome> convertWhile(const QString& source, const QString& target,
-                                              const std::function<void()>& meanwhile) {
+                                              const std::function<void()>& meanwhile,
+                                              ConversionOptions options = {}) {
     qputenv("ZIDURAVEV_FAKE", "sleep:1500");
-    ConverterProcess process(fakeConverterPath(), source, target);
+    ConverterProcess process(fakeConverterPath(), source, target, options);
     std::optional<ConversionOutcome> outcome;
     QEventLoop loop;
     QObject::connect(&process, &ConverterProcess::finished, [&](const ConversionOutcome& ended) {
@@ -121,6 +122,37 @@ private Q_SLOTS:
         QVERIFY(swapped);
         QVERIFY(outcome && outcome->succeeded);
         QCOMPARE(modeOf(path("film.mp4")), mode_t(0600));
+    }
+
+    // A source another file took the name of while it was converted is not the one to trash:
+    // what is there now stays.
+    void onlyTheSourceConvertedGoesToTheTrash_data() {
+        QTest::addColumn<bool>("swapped");
+        QTest::newRow("the source as it was") << false;
+        QTest::newRow("another file under its name") << true;
+    }
+
+    void onlyTheSourceConvertedGoesToTheTrash() {
+        QFETCH(bool, swapped);
+        if (!systemHasTrash())
+            QSKIP("no trash here");
+        auto outcome = convertWhile(path("film.avi"), path("film.mp4"),
+                                    [&] {
+                                        if (swapped) {
+                                            QFile::rename(path("film.avi"), path("moved.avi"));
+                                            writeFile(path("film.avi"), "another file");
+                                        }
+                                    },
+                                    {.trashSource = true});
+        QVERIFY(outcome && outcome->succeeded);
+        QCOMPARE(outcome->sourceTrashed, !swapped);
+        if (swapped) {
+            QCOMPARE(fileBytes(path("film.avi")), QByteArray("another file"));
+            QVERIFY(outcome->notes.contains("源文件保留未动：转换期间它被改动或换掉了"));
+        } else {
+            QVERIFY(!QFileInfo::exists(path("film.avi")));
+            QVERIFY(trashHolds(folder_.path(), "film.avi", "source bytes"));
+        }
     }
 
     // A converted source made private since: the identical earlier result stays, made private too.
