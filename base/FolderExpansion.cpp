@@ -19,7 +19,9 @@ void expandFolders(const QStringList& paths, const std::function<void(FoundFiles
             found(namedOneByOne({path}));
             continue;
         }
-        const QDir named(path);
+        // Both absolute: QDir takes a relative name as it stands, so "trip" and "trip/day1"
+        // would give "trip/day1" back.
+        const QDir named(QFileInfo(path).absoluteFilePath());
         walkVideosInFolder(
             path.toStdString(),
             [&found, &named](const FolderVideos& videos) {
@@ -27,7 +29,7 @@ void expandFolders(const QStringList& paths, const std::function<void(FoundFiles
                 for (const auto* list : {&videos.videos, &videos.alreadyMp4}) {
                     for (const auto& video : *list) {
                         auto file = pathFromNative(QByteArrayView(video));
-                        auto subfolder = named.relativeFilePath(QFileInfo(file).path());
+                        auto subfolder = named.relativeFilePath(QFileInfo(file).absolutePath());
                         files.append({QDir::toNativeSeparators(file),
                                       subfolder == QStringLiteral(".") ? QString() : subfolder,
                                       list == &videos.alreadyMp4});

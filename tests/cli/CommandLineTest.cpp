@@ -536,6 +536,15 @@ private Q_SLOTS:
         QCOMPARE(filesIn(results + "/b"), QStringList{"x.mp4"});
         QCOMPARE(filesIn(card), (QStringList{"a", "b", "y.avi"}));
         QCOMPARE(filesIn(QDir(card).filePath("a")), (QStringList{"phone.mp4", "x.avi"}));
+
+        // A folder named from where the user stands keeps only its sub-folders too.
+        QProcess relative;
+        relative.setWorkingDirectory(place.path());
+        relative.start(program, {"-o", "again", "card"});
+        QVERIFY(relative.waitForFinished(60000));
+        QCOMPARE(relative.exitCode(), 0);
+        QCOMPARE(filesIn(place.filePath("again")), (QStringList{"a", "b", "y.mp4"}));
+        QCOMPARE(filesIn(place.filePath("again/a")), QStringList{"x.mp4"});
         if (::geteuid() != 0)
             for (const auto* folder : {"a", "b", ""})
                 QFile::setPermissions(QDir(card).filePath(QString::fromLatin1(folder)),
