@@ -12,8 +12,11 @@ all: build
 deps:
 	@scripts/install-deps
 
+# FFmpeg's demuxers, which the programs look at sources with: built once from Debian's source.
+AVFORMAT = -DZIDURAVEV_AVFORMAT_PREFIX="$$(scripts/build-libavformat)"
+
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(AVFORMAT) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR)
@@ -63,7 +66,7 @@ check-windows-package: windows-package
 
 # The same suites under AddressSanitizer with UndefinedBehaviorSanitizer, and ThreadSanitizer.
 check-asan: deps
-	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug $(AVFORMAT) \
 	    -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
 	    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 	@cmake --build build-asan
@@ -71,7 +74,7 @@ check-asan: deps
 	    ctest --test-dir build-asan --output-on-failure -j2
 
 check-tsan: deps
-	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug $(AVFORMAT) \
 	    -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
 	    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" >/dev/null
 	@cmake --build build-tsan
@@ -85,7 +88,7 @@ check-tsan: deps
 FUZZ_SECONDS ?= 60
 fuzz:
 	@scripts/install-deps clang libclang-rt-14-dev >/dev/null
-	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(AVFORMAT) \
 	    -DZIDURAVEV_WITH_QT=OFF -DZIDURAVEV_BUILD_TESTS=OFF -DZIDURAVEV_FUZZ=ON \
 	    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" >/dev/null
 	@cmake --build build-fuzz

@@ -69,6 +69,33 @@ bool clearlyShorter(double result, double source) {
     return source - result > std::max(1.0, source * 0.02);
 }
 
+std::string rate(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g", value);
+    return text;
+}
+
+// A kept picture or sound clearly shorter in the result than its own stated length: the result's
+// and the source's seconds. A subtitle's or a data track's claim says nothing of the film's
+// length. Where no kept track states its own, the source's stated length against the result's.
+std::optional<std::pair<double, double>> shortenedTrack(const MediaReport& report,
+                                                        const Mp4Contents& result) {
+    bool anyOwnLength = false;
+    for (const auto& fate : accountForTracks(report, result)) {
+        const auto& stream = *fate.source;
+        if (!fate.result || stream.coverPicture || !stream.seconds ||
+            (stream.kind != StreamKind::Video && stream.kind != StreamKind::Audio))
+            continue;
+        anyOwnLength = true;
+        if (fate.result->seconds && clearlyShorter(*fate.result->seconds, *stream.seconds))
+            return std::pair(*fate.result->seconds, *stream.seconds);
+    }
+    if (!anyOwnLength && report.duration && !report.durationEstimated && result.seconds &&
+        clearlyShorter(*result.seconds, *report.duration))
+        return std::pair(*result.seconds, *report.duration);
+    return std::nullopt;
+}
+
 std::string seconds(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", value);
@@ -137,6 +164,27 @@ std::optional<std::string> missingEncoder(const MediaReport& report) {
 
 FailureReason reason(const char* code, const char* brief, const char* whole) {
     return FailureReason{message(brief), message(whole), code};
+}
+
+// FFmpeg refuses a packet that claims to last longer than MP4 can say (2^31 ticks), without
+// naming its track: the one written whose own length is the longest is the one claiming it.
+FailureReason badPacketDuration(const MediaReport& report) {
+    const InputStream* longest = nullptr;
+    for (const auto& mapping : report.mappings)
+        if (const auto* stream = report.stream(mapping.input);
+            stream && stream->seconds && (!longest || *stream->seconds > *longest->seconds))
+            longest = stream;
+    Message whole = longest
+                        ? message(ZIDURAVEV_TRANSLATE_NOOP(
+                                      "ziduravev::ConversionNotes",
+                                      "数据包时长无效：%1 的数据包声称的时长超出 MP4 能记录的范围"),
+                                  {describe(*longest)})
+                        : message(ZIDURAVEV_TRANSLATE_NOOP(
+                              "ziduravev::ConversionNotes",
+                              "数据包时长无效：源文件的某个数据包声称的时长超出 MP4 能记录的范围"));
+    return FailureReason{
+        message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "数据包时长无效")), whole,
+        "badPacketDuration"};
 }
 
 FailureReason diskFullReason() {
@@ -215,16 +263,26 @@ std::vector<Message> conversionNotes(const MediaReport& report, const Mp4Content
                 ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "未保留轨道标题：%1"),
                 {describe(stream)}));
     }
-    bool shorter = report.duration && !report.durationEstimated && result.seconds &&
-                   clearlyShorter(*result.seconds, *report.duration);
-    if (shorter || (report.inputEndedEarly && report.duration && result.seconds))
+    auto shortened = shortenedTrack(report, result);
+    if (shortened || (report.inputEndedEarly && report.duration && result.seconds)) {
+        auto [resultSeconds, sourceSeconds] =
+            shortened.value_or(std::pair(*result.seconds, *report.duration));
         notes.push_back(
             message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
                                              "源文件不完整：结果 %1 秒，源文件标称 %2 秒"),
-                    {verbatim(seconds(*result.seconds)), verbatim(seconds(*report.duration))}));
-    else if (report.inputEndedEarly)
+                    {verbatim(seconds(resultSeconds)), verbatim(seconds(sourceSeconds))}));
+    } else if (report.inputEndedEarly) {
         notes.push_back(message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
                                                          "源文件不完整：文件在读完之前就结束了")));
+    }
+    for (const auto& mapping : report.mappings)
+        if (const auto* stream = report.stream(mapping.input); stream && mapping.frameRate > 0)
+            notes.push_back(
+                message(ZIDURAVEV_TRANSLATE_NOOP(
+                            "ziduravev::ConversionNotes",
+                            "帧率：%1 按每秒 %2 帧写入（容器标称的每秒 %3 帧不是画面的帧率）"),
+                        {describe(*stream), verbatim(rate(mapping.frameRate)),
+                         verbatim(rate(stream->frameRate))}));
     if (report.timestampWarnings > 0)
         notes.push_back(message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
                                                          "时间戳不递增 %1 处，结果可能播放不正常"),
@@ -249,6 +307,34 @@ FailureReason sourceNotFound() {
     return reason("notFound", ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "文件不存在"),
                   ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
                                            "文件不存在（源文件已被移动或删除）"));
+}
+
+FailureReason unreadableSource(std::string_view problem, bool sourceIsEmpty) {
+    if (sourceIsEmpty)
+        return reason(
+            "emptyFile", ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "空文件"),
+            ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "空文件（源文件是 0 字节）"));
+    if (findText(problem, "Permission denied") > 0)
+        return reason("permissionDenied",
+                      ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "没有权限"),
+                      ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
+                                               "没有权限（无法读取源文件或写入目标文件夹）"));
+    if (findText(problem, "No such file or directory") > 0)
+        return sourceNotFound();
+    if (findText(problem, "End of file") > 0)
+        return reason("sourceDamaged",
+                      ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "源文件已损坏"),
+                      ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
+                                               "源文件已损坏（文件不完整或被截断）"));
+    return reason("notAVideo", ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "无法识别"),
+                  ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
+                                           "无法识别（不是视频文件，或文件已损坏）"));
+}
+
+FailureReason noTracks() {
+    return reason("noTracks", ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "没有轨道"),
+                  ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
+                                           "没有轨道（源文件里没有画面、声音或字幕可转换）"));
 }
 
 FailureReason refusedTrack(const InputStream& stream) {
@@ -289,6 +375,8 @@ std::optional<FailureReason> failureReason(const MediaReport& report, bool sourc
                     {verbatim(refused->codec)}),
             "codecUnsupported"};
     }
+    if (anyLineHas(report, "Application provided duration:"))
+        return badPacketDuration(report);
     if (auto encoder = missingEncoder(report))
         return FailureReason{
             message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "缺少编码器")),

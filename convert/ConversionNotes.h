@@ -38,6 +38,12 @@ struct FailureReason {
 // The source is gone (moved or deleted, or its folder).
 FailureReason sourceNotFound();
 
+// The look could not read the source: FFmpeg's words for why.
+FailureReason unreadableSource(std::string_view problem, bool sourceIsEmpty);
+
+// A source that holds no track at all.
+FailureReason noTracks();
+
 // A track MP4 cannot hold, as the reason nothing could be converted.
 FailureReason refusedTrack(const InputStream& stream);
 

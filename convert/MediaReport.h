@@ -1,8 +1,8 @@
 #pragma once
 
-// What FFmpeg says anyway about a conversion, read from its console output: the streams of the
-// input, what became of each, warnings about damaged input, and the lines that say why a run
-// failed. No second program is asked.
+// What is known of one conversion: the source's streams as the look found them, which of them
+// the converter writes where, and what FFmpeg said while converting, read from its console
+// output: warnings about damaged input, and the lines that say why a run failed.
 
 #include <cstddef>
 #include <deque>
@@ -26,27 +26,42 @@ struct InputStream {
     std::string mimeType;      // an attachment's
     long long pixels = 0;      // a picture's width times height
     int channels = 0;          // a sound's
-    int kilobitsPerSecond = 0; // as the stream line states it; 0 when it does not
+    int kilobitsPerSecond = 0; // as the file states it; 0 when it does not
+    bool defaultTrack = false;
+    bool forced = false;
+    bool hadPackets = false;   // packets of it were read while looking: FFmpeg prefers such
+    bool textSubtitle = false; // FFmpeg turns it into MP4 text unasked
+    std::string profile{};     // "High 4:4:4 Predictive", "Main 10"
+    std::string pixelFormat{}; // "yuv420p"
+    int width = 0;
+    int height = 0;
+    int sampleRate = 0;
+    std::optional<double> seconds{}; // its own length, where the file states or shows it
+    double frameRate = 0;            // the rate FFmpeg takes for it; a container may make it up
+    double averageFrameRate = 0;     // its frames over its length
+    bool parameterSetsInConfiguration = false; // HEVC: VPS, SPS and PPS in its hvcC record
+    bool dolbyVision = false;
 };
 
-// One line of "Stream mapping:": an input stream copied, or converted to another codec.
+// A source stream the converter writes: copied, or converted to another codec.
 struct StreamMapping {
     std::string input;       // "0:3"
     std::string convertedTo; // empty when copied
     std::string output;      // "0:2"
+    double frameRate = 0;    // a re-encoded picture's rate, where the container's was made up
 };
 
 struct MediaReport {
-    std::vector<InputStream> streams; // of the first input
+    std::vector<InputStream> streams; // from the look
     bool hasChapters = false;
-    bool mappingSeen = false; // the output was set up: "Stream mapping:" was printed
-    std::vector<StreamMapping> mappings;
-    int timestampWarnings = 0;      // "Non-monotonous DTS" and the like
-    int damageWarnings = 0;         // corrupt or invalid packets
-    bool inputEndedEarly = false;   // "File ended prematurely", "partial file", a cut packet
-    std::optional<double> duration; // the first input's stated length, in seconds
-    bool durationEstimated = false; // guessed from the bit rate: no measure of a whole result
-    bool endedBySignal = false;     // "Exiting normally, received signal 2.": stopped, not failed
+    bool mappingSeen = false;            // the output was set up: "Stream mapping:" was printed
+    std::vector<StreamMapping> mappings; // what the converter was asked to write, or will pick
+    int timestampWarnings = 0;           // "Non-monotonous DTS" and the like
+    int damageWarnings = 0;              // corrupt or invalid packets
+    bool inputEndedEarly = false;        // "File ended prematurely", "partial file", a cut packet
+    std::optional<double> duration;      // the source's stated length, in seconds
+    bool durationEstimated = false;      // guessed from the bit rate: no measure of a whole result
+    bool endedBySignal = false; // "Exiting normally, received signal 2.": stopped, not failed
     // The lines that say something beyond the banner, the stream lists and progress: errors and
     // warnings, the last few of them.
     std::vector<std::string> notableLines;
@@ -64,31 +79,34 @@ struct KnownName {
 };
 
 // Reads the output as it arrives, in pieces of any size; holds only what the report needs, so
-// hours of progress lines cost nothing.
+// hours of progress lines cost nothing. The lines the source's own tags print (`metadataLines`:
+// what follows a line break in a tag's name or value) are never read as the converter's.
 class MediaReportReader final {
 public:
-    explicit MediaReportReader(std::vector<KnownName> names = {});
+    explicit MediaReportReader(std::vector<KnownName> names = {},
+                               std::vector<std::string> metadataLines = {});
     void feed(std::string_view output);
     // The report so far, with an unfinished last line read as well.
     MediaReport report() const;
 
 private:
-    enum class Section { Other, Banner, Input, OtherInput, Output, Mapping };
+    enum class Section { Other, Banner, Input, Output, Mapping };
 
     void splitLines(std::string_view output);
     void readLine(std::string_view line);
-    void readInputLine(std::string_view line);
+    bool isFromMetadata(std::string_view line) const;
 
     std::vector<KnownName> names_;
+    std::vector<std::string> metadataLines_;
     std::size_t longestName_ = 0;
     std::string held_;    // output that may end inside a known name
     std::string pending_; // an unfinished line
     MediaReport report_;
     Section section_ = Section::Other;
-    std::ptrdiff_t currentStream_ = -1; // whose metadata the next lines give
     std::deque<std::string> notable_;
 };
 
-MediaReport readMediaReport(std::string_view output, std::vector<KnownName> names = {});
+MediaReport readMediaReport(std::string_view output, std::vector<KnownName> names = {},
+                            std::vector<std::string> metadataLines = {});
 
 } // namespace ziduravev

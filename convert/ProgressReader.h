@@ -1,7 +1,8 @@
 #pragma once
 
 // Follows the converter's output across chunks and works out how far the conversion has come,
-// from the input's "Duration: HH:MM:SS.xx" and the latest "time=HH:MM:SS.xx".
+// from the source's length (or the input's "Duration: HH:MM:SS.xx") and the latest
+// "time=HH:MM:SS.xx".
 
 #include <optional>
 #include <string>
@@ -14,6 +15,10 @@ std::optional<long long> clockMilliseconds(std::string_view text);
 
 class ProgressReader final {
 public:
+    // With the source's length known from the look, no line the converter prints changes it.
+    explicit ProgressReader(std::optional<long long> durationMilliseconds = std::nullopt)
+        : duration_(durationMilliseconds) {}
+
     void feed(std::string_view output);
 
     // 0 to 100; none while the duration is unknown.

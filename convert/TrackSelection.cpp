@@ -4,13 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <optional>
 
 namespace ziduravev {
-
-std::vector<std::string> firstLookArguments(std::string_view inputPath) {
-    return {"-hide_banner", "-i", std::string(inputPath)};
-}
 
 namespace {
 
@@ -40,14 +37,14 @@ bool isSound(const InputStream& stream) {
     return stream.kind == StreamKind::Audio;
 }
 
-// The first of the largest: FFmpeg's own pick of one picture and one sound.
-const InputStream* best(const std::vector<InputStream>& streams, bool (*isKind)(const InputStream&),
-                        long long (*size)(const InputStream&)) {
-    const InputStream* chosen = nullptr;
-    for (const auto& stream : streams)
-        if (isKind(stream) && (!chosen || size(stream) > size(*chosen)))
-            chosen = &stream;
-    return chosen;
+// A container may state a rate its picture does not have (ASF's clock of 1,000 a second): a
+// re-encoding writes each frame at its own time and ends the last one after its real length.
+double madeUpRateReplacement(const InputStream& stream) {
+    constexpr double kFarApart = 1.5;
+    bool farApart = stream.averageFrameRate > 0 && stream.frameRate > 0 &&
+                    (stream.frameRate > kFarApart * stream.averageFrameRate ||
+                     stream.averageFrameRate > kFarApart * stream.frameRate);
+    return farApart ? stream.averageFrameRate : 0;
 }
 
 int aacKilobits(const InputStream& stream) {
@@ -67,7 +64,7 @@ std::optional<PlannedTrack> plan(const InputStream& stream, TrackChoice choice) 
     if (!choice.reencode)
         return std::nullopt;
     if (stream.kind == StreamKind::Video)
-        return PlannedTrack{&stream, Treatment::H264, 0};
+        return PlannedTrack{&stream, Treatment::H264, 0, madeUpRateReplacement(stream)};
     if (stream.kind == StreamKind::Audio)
         return isLosslessAudio(stream.codec)
                    ? PlannedTrack{&stream, Treatment::Alac, 0}
@@ -75,7 +72,85 @@ std::optional<PlannedTrack> plan(const InputStream& stream, TrackChoice choice) 
     return std::nullopt; // picture subtitles, attachments, data: noted as left out
 }
 
+std::string rateText(double rate) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", rate);
+    return text;
+}
+
 } // namespace
+
+std::vector<const InputStream*> ffmpegsOwnChoice(const std::vector<InputStream>& streams) {
+    // FFmpeg's scores: a picture's size or a sound's channels, far more for a stream whose
+    // packets it read while looking, more for one flagged default; a cover counts 1 for MP4.
+    constexpr long long kHadPackets = 100000000;
+    constexpr long long kDefault = 5000000;
+    auto choose = [&](StreamKind kind, auto size) -> const InputStream* {
+        const InputStream* chosen = nullptr;
+        long long best = 0;
+        for (const auto& stream : streams) {
+            long long score =
+                size(stream) + kHadPackets * stream.hadPackets + kDefault * stream.defaultTrack;
+            if (stream.coverPicture)
+                score = 1;
+            if (stream.kind == kind && score > best) {
+                best = score;
+                chosen = &stream;
+            }
+        }
+        // FFmpeg takes the default flag's share back before weighing this file against others,
+        // unless the file's last stream is a cover; with one file, what is left must be above 0.
+        if (chosen && (kind != StreamKind::Video || streams.back().coverPicture == false))
+            best -= kDefault * chosen->defaultTrack;
+        return best > 0 ? chosen : nullptr;
+    };
+    std::vector<const InputStream*> chosen;
+    if (const auto* picture =
+            choose(StreamKind::Video, [](const InputStream& s) { return s.pixels; }))
+        chosen.push_back(picture);
+    if (const auto* sound =
+            choose(StreamKind::Audio, [](const InputStream& s) -> long long { return s.channels; }))
+        chosen.push_back(sound);
+    auto text = std::find_if(streams.begin(), streams.end(),
+                             [](const InputStream& s) { return s.textSubtitle; });
+    if (text != streams.end())
+        chosen.push_back(&*text);
+    return chosen;
+}
+
+std::vector<StreamMapping> ffmpegsOwnMappings(const std::vector<InputStream>& streams) {
+    std::vector<StreamMapping> mappings;
+    for (const auto* stream : ffmpegsOwnChoice(streams))
+        mappings.push_back({stream->index, stream->textSubtitle ? "mov_text" : "",
+                            "0:" + std::to_string(mappings.size())});
+    return mappings;
+}
+
+std::vector<StreamMapping> mappingsOf(const std::vector<PlannedTrack>& planned) {
+    std::vector<StreamMapping> mappings;
+    for (const auto& track : planned) {
+        std::string to;
+        switch (track.treatment) {
+        case Treatment::Copy:
+            break;
+        case Treatment::MovText:
+            to = "mov_text";
+            break;
+        case Treatment::H264:
+            to = "h264";
+            break;
+        case Treatment::Alac:
+            to = "alac";
+            break;
+        case Treatment::Aac:
+            to = "aac";
+            break;
+        }
+        mappings.push_back(
+            {track.stream->index, to, "0:" + std::to_string(mappings.size()), track.frameRate});
+    }
+    return mappings;
+}
 
 bool isLosslessAudio(std::string_view codec) {
     constexpr std::array<std::string_view, 9> kLossless{"flac", "truehd",  "mlp",  "wavpack", "tta",
@@ -108,12 +183,7 @@ std::vector<PlannedTrack> planTracks(const MediaReport& firstLook, TrackChoice c
         for (const auto& stream : firstLook.streams)
             candidates.push_back(&stream);
     } else {
-        for (const auto* chosen :
-             {best(firstLook.streams, isPicture, [](const InputStream& s) { return s.pixels; }),
-              best(firstLook.streams, isSound,
-                   [](const InputStream& s) -> long long { return s.channels; })})
-            if (chosen)
-                candidates.push_back(chosen);
+        candidates = ffmpegsOwnChoice(firstLook.streams);
     }
     std::vector<PlannedTrack> planned;
     for (const auto* stream : candidates)
@@ -146,10 +216,15 @@ std::vector<std::string> chosenTracksArguments(const MediaReport& firstLook, Tra
             arguments.insert(arguments.end(), {to("-c"), "mov_text"});
             break;
         case Treatment::H264:
-            // 4:2:0 plays everywhere; it needs an even width and height.
-            arguments.insert(arguments.end(), {to("-c"), "libx264", to("-preset"), kH264Preset,
-                                               to("-crf"), kH264Quality, to("-pix_fmt"), "yuv420p",
-                                               to("-filter"), "scale=trunc(iw/2)*2:trunc(ih/2)*2"});
+            // 4:2:0 plays everywhere; it needs an even width and height. Every frame keeps its
+            // time, in the source's own clock: none invented, none dropped.
+            arguments.insert(arguments.end(),
+                             {to("-c"), "libx264", to("-preset"), kH264Preset, to("-crf"),
+                              kH264Quality, to("-pix_fmt"), "yuv420p", to("-filter"),
+                              "scale=trunc(iw/2)*2:trunc(ih/2)*2", to("-fps_mode"), "passthrough",
+                              to("-enc_time_base"), "-1"});
+            if (track.frameRate > 0)
+                arguments.insert(arguments.end(), {to("-r"), rateText(track.frameRate)});
             break;
         case Treatment::Alac:
             arguments.insert(arguments.end(), {to("-c"), "alac"});

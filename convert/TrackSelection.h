@@ -1,8 +1,8 @@
 #pragma once
 
-// Choosing tracks: a first look at the input with the converter itself, then a command line that
-// maps each chosen track and says what becomes of it: copied as it is (the rule), MP4 text for
-// text subtitles, and, when the user asks for it, a new encoding for what MP4 cannot hold.
+// Choosing tracks from what the look found: a command line that maps each chosen track and says
+// what becomes of it: copied as it is (the rule), MP4 text for text subtitles, and, when the
+// user asks for it, a new encoding for what MP4 cannot hold.
 
 #include "MediaReport.h"
 
@@ -11,9 +11,6 @@
 #include <vector>
 
 namespace ziduravev {
-
-// "-hide_banner -i IN": FFmpeg lists the input's streams and ends, as no output is named.
-std::vector<std::string> firstLookArguments(std::string_view inputPath);
 
 struct TrackChoice {
     bool everyTrack = false; // every track MP4 can hold, not one picture and one sound
@@ -25,7 +22,8 @@ enum class Treatment { Copy, MovText, H264, Alac, Aac };
 struct PlannedTrack {
     const InputStream* stream = nullptr;
     Treatment treatment = Treatment::Copy;
-    int aacKilobits = 0; // for Treatment::Aac
+    int aacKilobits = 0;  // for Treatment::Aac
+    double frameRate = 0; // for Treatment::H264: the rate written where the container's is made up
 };
 
 // The track that keeps a conversion from being made: a video whose every video track MP4 cannot
@@ -34,9 +32,17 @@ struct PlannedTrack {
 // conversion can be made.
 const InputStream* blockingTrack(const MediaReport& firstLook, bool reencode = false);
 
+// What FFmpeg writes when no track is named, in its order: the picture and the sound it scores
+// highest (size or channels, packets seen, the default flag; the first on a tie), and the first
+// subtitle it can make MP4 text of.
+std::vector<const InputStream*> ffmpegsOwnChoice(const std::vector<InputStream>& streams);
+std::vector<StreamMapping> ffmpegsOwnMappings(const std::vector<InputStream>& streams);
+
 // The tracks mapped, in the source's order; empty when a track blocks the conversion. Without
-// every track: the largest picture and the sound with the most channels, as FFmpeg picks them.
+// every track: FFmpeg's own choice.
 std::vector<PlannedTrack> planTracks(const MediaReport& firstLook, TrackChoice choice);
+
+std::vector<StreamMapping> mappingsOf(const std::vector<PlannedTrack>& planned);
 
 // "-y -i IN -map 0:0 -map 0:1 ... -c copy [-c:K ...] -map_metadata 0 ... OUT"; empty when a
 // track blocks it.

@@ -324,6 +324,30 @@ or put ffmpeg into %2.</translation>
         <source>源文件保留未动：转换期间它被改动或换掉了</source>
         <translation>The source stays: it was changed or replaced during the conversion</translation>
     </message>
+    <message>
+        <source>数据包时长无效：%1 的数据包声称的时长超出 MP4 能记录的范围</source>
+        <translation>Invalid packet duration: packets of %1 claim a duration longer than MP4 can record</translation>
+    </message>
+    <message>
+        <source>数据包时长无效：源文件的某个数据包声称的时长超出 MP4 能记录的范围</source>
+        <translation>Invalid packet duration: a packet of the source claims a duration longer than MP4 can record</translation>
+    </message>
+    <message>
+        <source>数据包时长无效</source>
+        <translation>Invalid packet duration</translation>
+    </message>
+    <message>
+        <source>帧率：%1 按每秒 %2 帧写入（容器标称的每秒 %3 帧不是画面的帧率）</source>
+        <translation>Frame rate: %1 written at %2 frames a second (the container&apos;s %3 frames a second is not the picture&apos;s)</translation>
+    </message>
+    <message>
+        <source>没有轨道</source>
+        <translation>No tracks</translation>
+    </message>
+    <message>
+        <source>没有轨道（源文件里没有画面、声音或字幕可转换）</source>
+        <translation>No tracks (the source holds no picture, sound or subtitles to convert)</translation>
+    </message>
 </context>
 <context>
     <name>ziduravev::FileListModel</name>

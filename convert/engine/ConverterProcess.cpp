@@ -12,6 +12,7 @@
 #include "ProgramBoundProcess.h"
 #include "ResultPlacement.h"
 #include "SafeOutput.h"
+#include "SourceLookTask.h"
 #include "TrackAccounting.h"
 #include "TrackSelection.h"
 #include "TranslatedMessage.h"
@@ -123,33 +124,73 @@ void ConverterProcess::start() {
     // through the descriptors held here, which it inherits.
     bindToProgram(process_, {source_->descriptor(), temporary_->inheritedDescriptor()});
 
-    auto source = source_->converterPath().toStdString();
-    if (options_.keepAllTracks || options_.reencode) {
-        auto arguments = firstLookArguments(source);
-        run(Phase::FirstLook, arguments, windowsCommandLine(arguments));
-        return;
-    }
-    auto output = temporary_->path().toStdString();
-    run(Phase::Conversion, converterArguments(source, output),
-        converterCommandLine(QDir::toNativeSeparators(sourcePath_).toStdString(),
-                             QDir::toNativeSeparators(temporary_->path()).toStdString()));
+    // Only a re-encoding needs a picture's real rate, which may take reading the whole file.
+    look_ =
+        std::make_unique<SourceLookTask>(source_->converterPath().toStdString(), options_.reencode,
+                                         this, [this](SourceLook look) { convertLooked(look); });
 }
 
-void ConverterProcess::run(Phase phase, const std::vector<std::string>& arguments,
+void ConverterProcess::convertLooked(const SourceLook& look) {
+    if (done_)
+        return;
+    if (!look.opened) {
+        auto outcome = failureOutcome(QFileInfo::exists(sourcePath_)
+                                          ? unreadableSource(look.problem, sourceIsEmpty())
+                                          : sourceNotFound(),
+                                      {});
+        outcome.lastLines = QString::fromStdString(look.problem); // FFmpeg's own words
+        finishWith(outcome);
+        return;
+    }
+    if (look.streams.empty()) {
+        finishWith(failureOutcome(noTracks(), {}));
+        return;
+    }
+    facts_.streams = look.streams;
+    facts_.hasChapters = look.hasChapters;
+    facts_.duration = look.duration;
+    facts_.durationEstimated = look.durationEstimated;
+    metadataLines_ = look.metadataLines;
+
+    auto source = source_->converterPath().toStdString();
+    auto output = temporary_->path().toStdString();
+    if (!options_.keepAllTracks && !options_.reencode) {
+        facts_.mappings = ffmpegsOwnMappings(facts_.streams);
+        run(converterArguments(source, output),
+            converterCommandLine(QDir::toNativeSeparators(sourcePath_).toStdString(),
+                                 QDir::toNativeSeparators(temporary_->path()).toStdString()));
+        return;
+    }
+    TrackChoice choice{options_.keepAllTracks, options_.reencode};
+    auto planned = planTracks(facts_, choice);
+    if (planned.empty()) {
+        finishWith(failureOutcome(refusedTrack(*blockingTrack(facts_, options_.reencode)), facts_));
+        return;
+    }
+    facts_.mappings = mappingsOf(planned);
+    auto arguments = chosenTracksArguments(facts_, choice, source, output);
+    auto native = arguments;
+    native[2] = QDir::toNativeSeparators(sourcePath_).toStdString();
+    native.back() = QDir::toNativeSeparators(temporary_->path()).toStdString();
+    run(arguments, windowsCommandLine(native));
+}
+
+void ConverterProcess::run(const std::vector<std::string>& arguments,
                            const std::string& nativeText) {
-    phase_ = phase;
     // The paths as the converter got them, and prints them: never read as its own words. The
     // result's first, as the source's may begin it ("/proc/self/fd/5", "/proc/self/fd/51/a.mp4").
     std::vector<KnownName> names{
         {QDir::toNativeSeparators(temporary_->path()).toStdString(), "<result>"},
         {QDir::toNativeSeparators(source_->converterPath()).toStdString(), "<source>"},
         {QDir::toNativeSeparators(sourcePath_).toStdString(), "<source>"}};
-    report_ = MediaReportReader(std::move(names));
-    progress_ = ProgressReader();
+    report_ = MediaReportReader(std::move(names), metadataLines_);
+    std::optional<long long> duration;
+    if (facts_.duration && !facts_.durationEstimated)
+        duration = static_cast<long long>(*facts_.duration * 1000);
+    progress_ = ProgressReader(duration);
     process_.setWorkingDirectory(QString::fromStdString(directoryOf(converterPath_.toStdString())));
     process_.setProgram(converterPath_);
-    if (phase == Phase::Conversion)
-        commandLine_ = shownCommandLine(arguments, nativeText);
+    commandLine_ = shownCommandLine(arguments, nativeText);
 #ifdef _WIN32
     Q_UNUSED(arguments);
     process_.setNativeArguments(QString::fromStdString(nativeText));
@@ -209,8 +250,6 @@ void ConverterProcess::readOutput() {
         // line, so the progress reader and the media report read the raw piece.
         std::string_view raw(piece.constData(), static_cast<std::size_t>(piece.size()));
         report_.feed(raw);
-        if (phase_ == Phase::FirstLook)
-            continue;
         progress_.feed(raw);
         auto chunk = normaliseChunk(ByteBuffer(piece.begin(), piece.end()));
         if (!chunk.empty())
@@ -228,7 +267,7 @@ void ConverterProcess::readOutput() {
 
 void ConverterProcess::finish(bool normalExit, int exitCode) {
     readOutput();
-    auto report = report_.report();
+    auto report = withFacts(report_.report());
     // A converter that got the terminal's Ctrl+C itself ends before we stop it, saying so.
     if (stopRequested_ || (exitCode != 0 && report.endedBySignal)) {
         finishWith(ConversionOutcome::stoppedOutcome()); // what it said is no failure's detail
@@ -236,10 +275,6 @@ void ConverterProcess::finish(bool normalExit, int exitCode) {
     }
     if (!normalExit) {
         finishWith(failureOutcome(failure::crashed(), "converterCrashed", report));
-        return;
-    }
-    if (phase_ == Phase::FirstLook) {
-        convertChosenTracks(report); // the first look always ends with "no output named"
         return;
     }
     if (exitCode != 0) {
@@ -311,33 +346,22 @@ void ConverterProcess::trashSource(bool keptEverything, ConversionOutcome& outco
                                                "源文件保留未动：没有回收站可以接收它"))));
 }
 
-void ConverterProcess::convertChosenTracks(const MediaReport& firstLook) {
-    auto arguments = chosenTracksArguments(firstLook, {options_.keepAllTracks, options_.reencode},
-                                           source_->converterPath().toStdString(),
-                                           temporary_->path().toStdString());
-    if (arguments.empty()) {
-        if (firstLook.streams.empty()) {
-            finishWith(failureFromReport(firstLook, 1));
-            return;
-        }
-        finishWith(
-            failureOutcome(refusedTrack(*blockingTrack(firstLook, options_.reencode)), firstLook));
-        return;
-    }
-    auto native = arguments;
-    native[2] = QDir::toNativeSeparators(sourcePath_).toStdString();
-    native.back() = QDir::toNativeSeparators(temporary_->path()).toStdString();
-    // From the event loop: this runs inside the first look's own end.
-    QTimer::singleShot(0, this, [this, arguments, native] {
-        if (!done_)
-            run(Phase::Conversion, arguments, windowsCommandLine(native));
-    });
+MediaReport ConverterProcess::withFacts(MediaReport said) const {
+    said.streams = facts_.streams;
+    said.hasChapters = facts_.hasChapters;
+    said.mappings = facts_.mappings;
+    said.duration = facts_.duration;
+    said.durationEstimated = facts_.durationEstimated;
+    return said;
+}
+
+bool ConverterProcess::sourceIsEmpty() const {
+    return QFileInfo(sourcePath_).isFile() && QFileInfo(sourcePath_).size() == 0;
 }
 
 ConversionOutcome ConverterProcess::failureFromReport(const MediaReport& report,
                                                       int exitCode) const {
-    bool sourceIsEmpty = QFileInfo(sourcePath_).isFile() && QFileInfo(sourcePath_).size() == 0;
-    if (auto reason = failureReason(report, sourceIsEmpty))
+    if (auto reason = failureReason(report, sourceIsEmpty()))
         return failureOutcome(*reason, report);
     return failureOutcome(failure::exitCode(exitCode), "exitCode", report);
 }
@@ -362,6 +386,7 @@ void ConverterProcess::finishWith(ConversionOutcome outcome) {
     if (done_)
         return;
     done_ = true;
+    look_.reset(); // a look still running stops here
     outcome.commandLine = commandLine_;
     temporary_.reset(); // an uncommitted temporary file is removed here
     Q_EMIT finished(outcome);

@@ -14,13 +14,13 @@
 namespace ziduravev {
 
 class OpenedSource;
+class SourceLookTask;
 class TemporaryOutput;
+struct SourceLook;
 
-// One run of the converter for one file, asynchronous on the calling thread's event loop: the
-// converter writes a temporary file, its merged output is read as it arrives, and when it ends
-// the temporary file either replaces the target or is removed. Keeping every track, or
-// re-encoding what MP4 cannot hold, takes a first look at the input with the converter before
-// the conversion itself.
+// One conversion of one file, asynchronous on the calling thread's event loop: a look at the
+// source tells its tracks, the converter writes a temporary file, its merged output is read as
+// it arrives, and when it ends the temporary file either replaces the target or is removed.
 class ConverterProcess final : public QObject {
     Q_OBJECT
 
@@ -44,14 +44,15 @@ Q_SIGNALS:
     void finished(const ziduravev::ConversionOutcome& outcome);
 
 private:
-    enum class Phase { FirstLook, Conversion };
-
-    void run(Phase phase, const std::vector<std::string>& arguments, const std::string& nativeText);
+    void convertLooked(const SourceLook& look);
+    void run(const std::vector<std::string>& arguments, const std::string& nativeText);
+    // The converter's words with what the look found and what the converter was asked to do.
+    MediaReport withFacts(MediaReport said) const;
+    bool sourceIsEmpty() const;
     void readOutput();
     QString shownCommandLine(const std::vector<std::string>& arguments,
                              const std::string& nativeText) const;
     void finish(bool normalExit, int exitCode);
-    void convertChosenTracks(const MediaReport& firstLook);
     // With the option on: the source goes to the trash when its result kept everything.
     void trashSource(bool keptEverything, ConversionOutcome& outcome);
     void finishWith(ConversionOutcome outcome);
@@ -67,8 +68,10 @@ private:
     ConversionOptions options_;
     std::unique_ptr<OpenedSource> source_;
     std::unique_ptr<TemporaryOutput> temporary_;
+    std::unique_ptr<SourceLookTask> look_;
+    MediaReport facts_; // the source's streams and what the converter is asked to write
+    std::vector<std::string> metadataLines_;
     QProcess process_;
-    Phase phase_ = Phase::Conversion;
     bool done_ = false;
     bool stopRequested_ = false;
 

@@ -169,7 +169,7 @@ private Q_SLOTS:
         QTemporaryDir top;
         QVERIFY(QDir(top.path()).mkpath("sub/deeper"));
         for (const auto& name : QStringList{"a.mkv", "sub/clip.avi", "sub/deeper/vp9.webm"})
-            QVERIFY(writeFile(top.filePath(name), "x"));
+            QVERIFY(writeFile(top.filePath(name), soundSource()));
         const QStringList folders{top.path(), top.filePath("sub"), top.filePath("sub/deeper")};
         QList<QStringList> after;
         for (int run = 0; run < 3; ++run) {
@@ -191,8 +191,8 @@ private Q_SLOTS:
         auto program = programDirectory.filePath("ziduravev");
         QVERIFY(QFile::copy(QStringLiteral(ZIDURAVEV_PROGRAM), program));
         QTemporaryDir folder;
-        QVERIFY(writeFile(folder.filePath("a.mkv"), "x"));
-        QVERIFY(writeFile(folder.filePath("b.mkv"), "x"));
+        QVERIFY(writeFile(folder.filePath("a.mkv"), soundSource()));
+        QVERIFY(writeFile(folder.filePath("b.mkv"), soundSource()));
         QProcess process;
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("PATH", folder.path()); // no ffmpeg anywhere
@@ -241,7 +241,7 @@ private Q_SLOTS:
         QTemporaryDir programDirectory;
         auto program = deployWithFake(programDirectory);
         QTemporaryDir folder;
-        QVERIFY(writeFile(folder.filePath("a.mkv"), "x"));
+        QVERIFY(writeFile(folder.filePath("a.mkv"), soundSource()));
         QProcess process;
         process.setWorkingDirectory(folder.path());
         process.start(program, {"--json", "a.mkv", "notes.txt"});
@@ -352,8 +352,8 @@ private Q_SLOTS:
         QTemporaryDir programDirectory;
         auto program = deployWithFake(programDirectory);
         QTemporaryDir folder;
-        QVERIFY(writeFile(folder.filePath("a.avi"), "x"));
-        QVERIFY(writeFile(folder.filePath("b.avi"), "x"));
+        QVERIFY(writeFile(folder.filePath("a.avi"), soundSource()));
+        QVERIFY(writeFile(folder.filePath("b.avi"), soundSource()));
         auto environment = QProcessEnvironment::systemEnvironment();
         for (const auto& name : QStringList{"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
             environment.remove(name);
@@ -440,7 +440,7 @@ private Q_SLOTS:
         QVERIFY(QDir(folder.path()).mkpath("片库.2024/season 1"));
         for (const auto& name : {"片库.2024/ep10.mkv", "片库.2024/ep2.mkv",
                                  "片库.2024/season 1/a.avi", "片库.2024/notes.txt"})
-            QVERIFY(writeFile(folder.filePath(QString::fromUtf8(name)), "x"));
+            QVERIFY(writeFile(folder.filePath(QString::fromUtf8(name)), soundSource()));
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("ZIDURAVEV_FAKE", "sleep:1");
         QProcess process;
@@ -465,7 +465,7 @@ private Q_SLOTS:
         qunsetenv("ZIDURAVEV_FAKE");
         QTemporaryDir folder;
         for (const auto* name : {"VID_1.mp4", "VID_2.MP4", "clip_MP4.MP4", "old.avi"})
-            QVERIFY(writeFile(folder.filePath(QString::fromLatin1(name)), "x"));
+            QVERIFY(writeFile(folder.filePath(QString::fromLatin1(name)), soundSource()));
         for (int time = 1; time <= 3; ++time) {
             auto run = runZiduravev(program, {folder.path()});
             QCOMPARE(run.exitCode, 0);
@@ -512,7 +512,7 @@ private Q_SLOTS:
         for (const auto* name : {"y.avi", "a/x.avi", "b/x.avi", "a/phone.mp4"}) {
             auto file = QDir(card).filePath(QString::fromLatin1(name));
             QVERIFY(QDir().mkpath(QFileInfo(file).path()));
-            QVERIFY(writeFile(file, "x"));
+            QVERIFY(writeFile(file, soundSource()));
         }
         if (::geteuid() == 0) {
             QCOMPARE(QProcess::execute("mount", {"-o", "remount,ro", card}), 0);
@@ -596,7 +596,7 @@ private Q_SLOTS:
 #endif
         QTemporaryDir folder;
         auto name = folder.filePath("two\nlines\x1b[31m.avi");
-        QVERIFY(writeFile(name, "not a video"));
+        QVERIFY(writeFile(name, soundSource()));
         QTemporaryDir programDirectory;
         auto program = deployWithFake(programDirectory);
         auto environment = QProcessEnvironment::systemEnvironment();
@@ -670,8 +670,8 @@ private Q_SLOTS:
         QTemporaryDir programDirectory;
         auto program = deployWithFake(programDirectory);
         QTemporaryDir folder;
-        QVERIFY(writeFile(folder.filePath("a.avi"), "x"));
-        QVERIFY(writeFile(folder.filePath("b.avi"), "x"));
+        QVERIFY(writeFile(folder.filePath("a.avi"), soundSource()));
+        QVERIFY(writeFile(folder.filePath("b.avi"), soundSource()));
         QTemporaryDir records;
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("ZIDURAVEV_FAKE", "hang");
@@ -716,7 +716,7 @@ private Q_SLOTS:
         auto program = deployWithFake(programDirectory);
         QTemporaryDir folder;
         for (const auto& name : QStringList{"a.mkv", "b.mkv", "c.mkv"})
-            QVERIFY(writeFile(folder.filePath(name), "x"));
+            QVERIFY(writeFile(folder.filePath(name), soundSource()));
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("ZIDURAVEV_FAKE", "slow");
         QProcess process;
@@ -754,7 +754,7 @@ private Q_SLOTS:
         QStringList files;
         for (const auto& name : QStringList{"a.avi", "b.avi", "c.avi"}) {
             files << folder.filePath(name);
-            QVERIFY(writeFile(files.last(), "x"));
+            QVERIFY(writeFile(files.last(), soundSource()));
         }
 
         QProcess process;
@@ -848,7 +848,7 @@ private Q_SLOTS:
         QStringList files;
         for (char name = 'a'; name <= 'h'; ++name) {
             files << folder.filePath(QString(QLatin1Char(name)) + ".avi");
-            QVERIFY(writeFile(files.last(), "x"));
+            QVERIFY(writeFile(files.last(), soundSource()));
         }
         QProcess process;
         auto environment = QProcessEnvironment::systemEnvironment();
@@ -877,8 +877,8 @@ private Q_SLOTS:
         QTemporaryDir programDirectory;
         auto program = deployWithFake(programDirectory);
         QTemporaryDir folder;
-        QVERIFY(writeFile(folder.filePath("a.avi"), "x"));
-        QVERIFY(writeFile(folder.filePath("b.avi"), "x"));
+        QVERIFY(writeFile(folder.filePath("a.avi"), soundSource()));
+        QVERIFY(writeFile(folder.filePath("b.avi"), soundSource()));
         QProcess process;
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("ZIDURAVEV_FAKE", "hang");

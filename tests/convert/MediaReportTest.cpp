@@ -1,9 +1,10 @@
 // The media report and the words made of it, over FFmpeg's output recorded from real runs
 // (FFmpeg 5.1) and in the forms later versions print (6.1: "[out#0/mp4 @ ...]", "KiB",
-// stream ids in brackets, "Non-monotonic DTS").
+// stream ids in brackets, "Non-monotonic DTS"), with the streams those sources hold.
 #include "MediaReport.h"
 
 #include "ConversionNotes.h"
+#include "TrackSelection.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -48,44 +49,38 @@ std::vector<std::string> notesOf(const MediaReport& report, const Mp4Contents& r
     return lines;
 }
 
-struct StreamRow {
-    std::string index;
-    StreamKind kind;
-    std::string codec;
-    std::string language;
-    std::string title;
-};
-
-void expectStreams(const MediaReport& report, const std::vector<StreamRow>& expected) {
-    ASSERT_EQ(report.streams.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(expected[i].index);
-        EXPECT_EQ(report.streams[i].index, expected[i].index);
-        EXPECT_EQ(report.streams[i].kind, expected[i].kind);
-        EXPECT_EQ(report.streams[i].codec, expected[i].codec);
-        EXPECT_EQ(report.streams[i].language, expected[i].language);
-        EXPECT_EQ(report.streams[i].title, expected[i].title);
-    }
+InputStream stream(const char* index, StreamKind kind, const char* codec, const char* language = "",
+                   const char* title = "") {
+    InputStream made;
+    made.index = index;
+    made.kind = kind;
+    made.codec = codec;
+    made.language = language;
+    made.title = title;
+    made.hadPackets = true;
+    made.textSubtitle = kind == StreamKind::Subtitle && isTextSubtitle(codec);
+    return made;
 }
 
-TEST(MediaReport, ListsEveryStreamAndWhatWasCopied) {
-    auto report = readMediaReport(recorded("5.1-multi"));
-    expectStreams(report, {{"0:0", StreamKind::Video, "h264", "", ""},
-                           {"0:1", StreamKind::Audio, "aac", "eng", ""},
-                           {"0:2", StreamKind::Audio, "ac3", "ger", "Kommentar"},
-                           {"0:3", StreamKind::Subtitle, "subrip", "chi", ""},
-                           {"0:4", StreamKind::Subtitle, "ass", "", "Songs & signs"},
-                           {"0:5", StreamKind::Attachment, "ttf", "", "DejaVuSans-Bold.ttf"}});
-    EXPECT_TRUE(report.hasChapters);
-    ASSERT_EQ(report.mappings.size(), 2u);
-    EXPECT_EQ(report.mappings[0].input, "0:0");
-    EXPECT_EQ(report.mappings[1].input, "0:1");
-    EXPECT_EQ(report.mappings[1].output, "0:1");
-    EXPECT_TRUE(report.mappings[1].convertedTo.empty());
-    EXPECT_TRUE(report.notableLines.empty()); // no banner, no progress, no stream lists
-    ASSERT_TRUE(report.duration);
-    EXPECT_DOUBLE_EQ(*report.duration, 2.04);
+// What the converter said over a source holding `streams`, of which it writes its own choice.
+MediaReport seen(const std::string& output, std::vector<InputStream> streams) {
+    auto report = readMediaReport(output);
+    report.streams = std::move(streams);
+    report.mappings = ffmpegsOwnMappings(report.streams);
+    return report;
+}
 
+TEST(MediaReport, NotesEveryTrackTheConverterLeftOut) {
+    auto attachment = stream("0:5", StreamKind::Attachment, "ttf", "", "DejaVuSans-Bold.ttf");
+    attachment.mimeType = "application/x-truetype-font";
+    auto report = seen(
+        recorded("5.1-multi"),
+        {stream("0:0", StreamKind::Video, "h264"), stream("0:1", StreamKind::Audio, "aac", "eng"),
+         stream("0:2", StreamKind::Audio, "ac3", "ger", "Kommentar"),
+         stream("0:3", StreamKind::Subtitle, "subrip", "chi"),
+         stream("0:4", StreamKind::Subtitle, "ass", "", "Songs & signs"), attachment});
+    EXPECT_TRUE(report.notableLines.empty()); // no banner, no progress, no stream lists
+    // The converter made MP4 text of the first text subtitle, and the result lacks it.
     auto result = resultHolding({held(StreamKind::Video, "h264"), held(StreamKind::Audio, "aac"),
                                  held(StreamKind::Data, "bin_data")},
                                 2.04);
@@ -97,13 +92,12 @@ TEST(MediaReport, ListsEveryStreamAndWhatWasCopied) {
                   "“DejaVuSans-Bold.ttf”"}));
 }
 
-TEST(MediaReport, ReadsStreamIdsInBracketsAndLaterVersionsWarnings) {
-    auto report = readMediaReport(recorded("6.1-mp4-twice"));
-    expectStreams(report, {{"0:0", StreamKind::Video, "h264", "und", ""},
-                           {"0:1", StreamKind::Audio, "aac", "eng", ""},
-                           {"0:2", StreamKind::Data, "none", "eng", ""}});
-    EXPECT_EQ(report.streams[2].tag, "tmcd");
-    EXPECT_FALSE(report.hasChapters);
+TEST(MediaReport, ReadsLaterVersionsWarnings) {
+    auto timecode = stream("0:2", StreamKind::Data, "none", "eng");
+    timecode.tag = "tmcd";
+    auto report =
+        seen(recorded("6.1-mp4-twice"), {stream("0:0", StreamKind::Video, "h264"),
+                                         stream("0:1", StreamKind::Audio, "aac", "eng"), timecode});
     EXPECT_EQ(report.timestampWarnings, 2);
     // The muxer writes the timecode track itself.
     auto result = resultHolding({held(StreamKind::Video, "h264"), held(StreamKind::Audio, "aac"),
@@ -113,14 +107,44 @@ TEST(MediaReport, ReadsStreamIdsInBracketsAndLaterVersionsWarnings) {
 }
 
 TEST(MediaReport, CountsDamagedInputOnceEach) {
-    auto report = readMediaReport(recorded("5.1-twice"));
-    EXPECT_EQ(report.streams.size(), 2u);
+    auto report = seen(recorded("5.1-twice"), {stream("0:0", StreamKind::Video, "h264"),
+                                               stream("0:1", StreamKind::Audio, "aac")});
     EXPECT_EQ(report.timestampWarnings, 2); // "out of order" while probing, one while writing
     EXPECT_EQ(report.damageWarnings, 4);
     auto result = resultHolding({held(StreamKind::Video, "h264"), held(StreamKind::Audio, "aac")});
     EXPECT_EQ(notesOf(report, result),
               (std::vector<std::string>{"时间戳不递增 2 处，结果可能播放不正常",
                                         "输入数据损坏 4 处，结果可能缺帧或花屏"}));
+}
+
+// A tag's name can hold line breaks, and FFmpeg prints it as it is: each line it makes is the
+// source's, however much it reads like the converter's own.
+TEST(MediaReport, LinesATagPrintsAreNeverTheConverters) {
+    std::string output = "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '<source>':\n"
+                         "  Metadata:\n"
+                         "    x\n"
+                         "  Stream #0:7(eng): Subtitle: subrip\n"
+                         "[mp4 @ 0x1] Non-monotonous DTS in output stream 0:1\n"
+                         "Error while decoding: Invalid data found when processing input\n"
+                         "No space left on device\n"
+                         "  z             : v\n"
+                         "  Stream #0:0: Video: h264\n"
+                         "Stream mapping:\n"
+                         "  Stream #0:0 -> #0:0 (copy)\n";
+    std::vector<std::string> tagLines{"Stream #0:7(eng): Subtitle: subrip",
+                                      "[mp4 @ 0x1] Non-monotonous DTS in output stream 0:1",
+                                      "Error while decoding: Invalid data found when processing "
+                                      "input",
+                                      "No space left on device", "z"};
+    auto report = readMediaReport(output, {}, tagLines);
+    EXPECT_EQ(report.timestampWarnings, 0);
+    EXPECT_EQ(report.damageWarnings, 0);
+    EXPECT_TRUE(report.notableLines.empty());
+    EXPECT_FALSE(failureReason(report, false));
+    // Without them, the same lines would be read as warnings and a full disk.
+    auto unknowing = readMediaReport(output);
+    EXPECT_EQ(unknowing.timestampWarnings, 1);
+    EXPECT_TRUE(failureReason(unknowing, false));
 }
 
 TEST(MediaReport, KnowsAConverterThatEndedOnASignal) {
@@ -138,7 +162,8 @@ TEST(MediaReport, ReadsTheSameInAnyPieces) {
     auto whole = readMediaReport(output);
     auto result = resultHolding({});
     EXPECT_EQ(notesOf(pieces, result), notesOf(whole, result));
-    EXPECT_EQ(pieces.streams.size(), whole.streams.size());
+    EXPECT_EQ(pieces.notableLines, whole.notableLines);
+    EXPECT_EQ(pieces.mappingSeen, whole.mappingSeen);
 }
 
 TEST(MediaReport, KeepsOnlyTheLastNotableLinesAndCutsLongOnes) {
@@ -163,6 +188,7 @@ struct FailureCase {
     bool sourceIsEmpty;
     std::string brief;
     std::string whole;
+    std::vector<InputStream> streams = {};
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) {
@@ -173,7 +199,7 @@ class FailureReasonTest : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(FailureReasonTest, SaysWhyInWords) {
     const auto& c = GetParam();
-    auto reason = failureReason(readMediaReport(c.output), c.sourceIsEmpty);
+    auto reason = failureReason(seen(c.output, c.streams), c.sourceIsEmpty);
     ASSERT_TRUE(reason);
     EXPECT_EQ(render(reason->brief), c.brief);
     EXPECT_EQ(render(reason->whole), c.whole);
@@ -181,14 +207,34 @@ TEST_P(FailureReasonTest, SaysWhyInWords) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailureReasonTest,
-    testing::Values(FailureCase{"vp8", recorded("5.1-vp8"), false, "编码不支持",
-                                "MP4 不支持视频编码 vp8（视频轨 #0:0）"},
-                    FailureCase{"vp8Later", recorded("6.1-vp8"), false, "编码不支持",
-                                "MP4 不支持视频编码 vp8（视频轨 #0:0）"},
-                    FailureCase{"pcmInAvi", recorded("5.1-pcm"), false, "编码不支持",
-                                "MP4 不支持音频编码 pcm_s16le（音轨 #0:1）"},
-                    FailureCase{"flacExperimental", recorded("5.1-flac"), false, "编码不支持",
-                                "MP4 不支持音频编码 flac（音轨 #0:1）"},
+    testing::Values(FailureCase{"vp8",
+                                recorded("5.1-vp8"),
+                                false,
+                                "编码不支持",
+                                "MP4 不支持视频编码 vp8（视频轨 #0:0）",
+                                {stream("0:0", StreamKind::Video, "vp8"),
+                                 stream("0:1", StreamKind::Audio, "vorbis")}},
+                    FailureCase{"vp8Later",
+                                recorded("6.1-vp8"),
+                                false,
+                                "编码不支持",
+                                "MP4 不支持视频编码 vp8（视频轨 #0:0）",
+                                {stream("0:0", StreamKind::Video, "vp8"),
+                                 stream("0:1", StreamKind::Audio, "vorbis")}},
+                    FailureCase{"pcmInAvi",
+                                recorded("5.1-pcm"),
+                                false,
+                                "编码不支持",
+                                "MP4 不支持音频编码 pcm_s16le（音轨 #0:1）",
+                                {stream("0:0", StreamKind::Video, "mpeg4"),
+                                 stream("0:1", StreamKind::Audio, "pcm_s16le")}},
+                    FailureCase{"flacExperimental",
+                                recorded("5.1-flac"),
+                                false,
+                                "编码不支持",
+                                "MP4 不支持音频编码 flac（音轨 #0:1）",
+                                {stream("0:0", StreamKind::Video, "h264"),
+                                 stream("0:1", StreamKind::Audio, "flac")}},
                     FailureCase{"empty", recorded("5.1-empty"), true, "空文件",
                                 "空文件（源文件是 0 字节）"},
                     FailureCase{"text", recorded("5.1-text"), false, "无法识别",
@@ -240,30 +286,6 @@ TEST(Mp4HoldsCodec, KnowsWhatTheMuxerTakesAsItIs) {
         EXPECT_FALSE(mp4HoldsCodec(StreamKind::Audio, codec)) << codec;
     EXPECT_FALSE(mp4HoldsCodec(StreamKind::Subtitle, "hdmv_pgs_subtitle"));
     EXPECT_FALSE(mp4HoldsCodec(StreamKind::Attachment, "ttf"));
-}
-
-} // namespace
-
-namespace {
-
-TEST(MediaReport, ReadsEachStreamsSizeChannelsAndRate) {
-    auto report = readMediaReport(
-        "Input #0, matroska,webm, from 'in.mkv':\n"
-        "  Stream #0:0[0x1](und): Video: h264 (High) (avc1 / 0x31637661), yuv420p(progressive), "
-        "1920x1080 [SAR 1:1 DAR 16:9], 4000 kb/s, 25 fps, 25 tbr, 12800 tbn (default)\n"
-        "  Stream #0:1: Audio: truehd, 48000 Hz, 7.1, s32 (24 bit)\n"
-        "  Stream #0:2: Audio: wmav2 (a[1][0][0] / 0x0161), 44100 Hz, stereo, fltp, 128 kb/s\n"
-        "  Stream #0:3: Audio: pcm_s16le, 8000 Hz, 3 channels, s16, 384 kb/s\n"
-        "  Stream #0:4: Video: h264, yuv420p, 160x12000000000000 [SAR 1:1 DAR 4:3]\n");
-    ASSERT_EQ(report.streams.size(), 5u);
-    EXPECT_EQ(report.streams[0].pixels, 1920 * 1080);
-    EXPECT_EQ(report.streams[0].kilobitsPerSecond, 4000);
-    EXPECT_EQ(report.streams[1].channels, 8);
-    EXPECT_EQ(report.streams[2].channels, 2);
-    EXPECT_EQ(report.streams[2].kilobitsPerSecond, 128);
-    EXPECT_EQ(report.streams[3].channels, 3);
-    // A forged size far past any picture is large, not negative.
-    EXPECT_GT(report.streams[4].pixels, 160LL * 100000000);
 }
 
 } // namespace

@@ -248,37 +248,85 @@ TEST(FailureReason, DamageAfterTheMappingIsNoUnknownFile) {
     EXPECT_FALSE(failureReason(after, false));
 }
 
+// FFmpeg names the output stream MP4 refused; the source's track is the one FFmpeg chose for it.
 TEST(FailureReason, NamesTheTrackTheConverterChose) {
-    // Two FLAC tracks; FFmpeg picked the second (more channels) and MP4 refused it.
-    auto report = readMediaReport(
-        "Input #0, matroska,webm, from 'in.mkv':\n"
-        "  Duration: 00:00:01.00, start: 0.000000, bitrate: 244 kb/s\n"
-        "  Stream #0:0: Video: h264 (High), yuv420p, 160x120, 25 fps\n"
-        "  Stream #0:1: Audio: flac, 44100 Hz, mono, s16\n"
-        "  Stream #0:2: Audio: flac, 48000 Hz, 5.1, s16\n"
-        "Stream mapping:\n"
-        "  Stream #0:0 -> #0:0 (copy)\n"
-        "  Stream #0:2 -> #0:1 (copy)\n"
+    auto withChannels = [](InputStream stream, int channels) {
+        stream.channels = channels;
+        stream.hadPackets = true;
+        return stream;
+    };
+    MediaReport report = readMediaReport(
         "[mp4 @ 0x1] flac in MP4 support is experimental, add '-strict -2' if you want to use it.\n"
         "Could not write header for output file #0 (incorrect codec parameters ?): Invalid "
         "argument\n");
+    // Two FLAC tracks; FFmpeg picks the second (more channels).
+    report.streams = {withChannels(source("0:0", StreamKind::Video, "h264"), 0),
+                      withChannels(source("0:1", StreamKind::Audio, "flac"), 1),
+                      withChannels(source("0:2", StreamKind::Audio, "flac"), 6)};
+    report.mappings = {{"0:0", "", "0:0"}, {"0:2", "", "0:1"}};
     auto reason = failureReason(report, false);
     ASSERT_TRUE(reason);
     EXPECT_EQ(render(reason->whole), "MP4 不支持音频编码 flac（音轨 #0:2）");
 
-    auto named = readMediaReport(
-        "Input #0, avi, from 'in.avi':\n"
-        "  Stream #0:0: Video: mpeg4, yuv420p, 160x120\n"
-        "  Stream #0:1: Audio: pcm_s16le, 44100 Hz\n"
-        "  Stream #0:2: Audio: pcm_s16le, 48000 Hz\n"
-        "Stream mapping:\n"
-        "  Stream #0:0 -> #0:0 (copy)\n"
-        "  Stream #0:2 -> #0:1 (copy)\n"
+    MediaReport named = readMediaReport(
         "[mp4 @ 0x1] Could not find tag for codec pcm_s16le in stream #1, codec not currently "
         "supported in container\n");
+    named.streams = {source("0:0", StreamKind::Video, "mpeg4"),
+                     source("0:1", StreamKind::Audio, "pcm_s16le"),
+                     source("0:2", StreamKind::Audio, "pcm_s16le")};
+    named.mappings = {{"0:0", "", "0:0"}, {"0:2", "", "0:1"}};
     ASSERT_TRUE(failureReason(named, false));
     EXPECT_EQ(render(failureReason(named, false)->whole),
               "MP4 不支持音频编码 pcm_s16le（音轨 #0:2）");
+}
+
+// A packet claiming more time than MP4 can say: the track written whose own length is absurd.
+TEST(FailureReason, NamesTheTrackWhosePacketsClaimTooMuchTime) {
+    auto lasting = [](InputStream stream, double seconds) {
+        stream.seconds = seconds;
+        return stream;
+    };
+    MediaReport report =
+        readMediaReport("[mp4 @ 0x1] Application provided duration: 4294967295 is invalid\n");
+    report.streams = {lasting(source("0:0", StreamKind::Video, "h264"), 3),
+                      lasting(source("0:1", StreamKind::Subtitle, "dvd_subtitle"), 4294967.3)};
+    report.mappings = {{"0:0", "", "0:0"}, {"0:1", "", "0:1"}};
+    auto reason = failureReason(report, false);
+    ASSERT_TRUE(reason);
+    EXPECT_EQ(reason->code, "badPacketDuration");
+    EXPECT_EQ(render(reason->whole),
+              "数据包时长无效：字幕轨 #0:1 dvd_subtitle 的数据包声称的时长超出 MP4 能记录的范围");
+}
+
+// The length rule weighs each kept picture and sound by its own length: a subtitle claiming
+// hours says nothing of the film, a sound cut short does.
+TEST(LengthRule, WeighsEachKeptPictureAndSoundByItsOwnLength) {
+    auto lasting = [](InputStream stream, double seconds) {
+        stream.seconds = seconds;
+        return stream;
+    };
+    auto heldFor = [](ResultTrack track, double seconds) {
+        track.seconds = seconds;
+        return track;
+    };
+    MediaReport report;
+    report.streams = {lasting(source("0:0", StreamKind::Video, "h264"), 3),
+                      lasting(source("0:1", StreamKind::Audio, "aac"), 3),
+                      lasting(source("0:2", StreamKind::Subtitle, "subrip"), 4294968.32)};
+    report.mappings = {{"0:0", "", "0:0"}, {"0:1", "", "0:1"}, {"0:2", "mov_text", "0:2"}};
+    report.duration = 4294968.32;
+    Mp4Contents result;
+    result.whole = true;
+    result.seconds = 3.03;
+    result.tracks = {heldFor(held(StreamKind::Video, "h264"), 3),
+                     heldFor(held(StreamKind::Audio, "aac"), 3.0),
+                     heldFor(held(StreamKind::Subtitle, "mov_text"), 3.03)};
+    EXPECT_EQ(notesOf(report, result),
+              (std::vector<std::string>{"已转换：字幕轨 #0:2 subrip → mov_text"}));
+    result.tracks[1].seconds = 1.5;
+    EXPECT_EQ(notesOf(report, result),
+              (std::vector<std::string>{"已转换：字幕轨 #0:2 subrip → mov_text",
+                                        "源文件不完整：结果 1.50 秒，源文件标称 3.00 秒"}));
 }
 
 TEST(FailureReason, ADamagedSourceIsNoDiskError) {
@@ -321,8 +369,7 @@ TEST(KnownNames, ANameNeverReadsAsTheConvertersWords) {
         for (std::size_t at = 0; at < output.size(); at += piece)
             reader.feed(std::string_view(output).substr(at, piece));
         auto report = reader.report();
-        ASSERT_EQ(report.streams.size(), 1u) << piece;
-        EXPECT_EQ(report.streams[0].index, "0:0");
+        EXPECT_EQ(report.notableLines.size(), 1u) << piece;
         EXPECT_FALSE(report.endedBySignal);
         ASSERT_TRUE(failureReason(report, false));
         EXPECT_EQ(render(failureReason(report, false)->brief), "无法识别");
@@ -333,7 +380,7 @@ TEST(KnownNames, ANameNeverReadsAsTheConvertersWords) {
     EXPECT_TRUE(readMediaReport(output).endedBySignal);
 }
 
-TEST(Noise, TheFirstLooksEndAndGuessesAreNotShown) {
+TEST(Noise, GuessesAndCutPacketsAreNotShown) {
     auto report = readMediaReport("Guessed Channel Layout for Input Stream #0.1 : mono\n"
                                   "At least one output file must be specified\n"
                                   "[matroska @ 0x1] Truncating packet of size 100 to 50\n"

@@ -1,6 +1,8 @@
 // Keeping every track: which tracks are mapped, and when no conversion can be made.
 #include "TrackSelection.h"
 
+#include "ConversionNotes.h"
+
 #include <gtest/gtest.h>
 
 using namespace ziduravev;
@@ -13,6 +15,19 @@ InputStream track(const char* index, StreamKind kind, const char* codec, bool co
     stream.kind = kind;
     stream.codec = codec;
     stream.coverPicture = cover;
+    stream.hadPackets = true; // as the look finds a track with packets
+    stream.textSubtitle = kind == StreamKind::Subtitle && isTextSubtitle(codec);
+    return stream;
+}
+
+InputStream rated(InputStream stream, double stated, double average) {
+    stream.frameRate = stated;
+    stream.averageFrameRate = average;
+    return stream;
+}
+
+InputStream flaggedDefault(InputStream stream) {
+    stream.defaultTrack = true;
     return stream;
 }
 
@@ -105,9 +120,49 @@ TEST(Reencode, CopiesWhatMp4HoldsAndEncodesTheRest) {
         {"vp8 vorbis",
          {track("0:0", StreamKind::Video, "vp8"), track("0:1", StreamKind::Audio, "vorbis")},
          {.reencode = true},
-         {"-map", "0:0", "-map", "0:1", "-c", "copy", "-c:0", "libx264", "-preset:0", "veryfast",
-          "-crf:0", "18", "-pix_fmt:0", "yuv420p", "-filter:0",
-          "scale=trunc(iw/2)*2:trunc(ih/2)*2"}},
+         {"-map",
+          "0:0",
+          "-map",
+          "0:1",
+          "-c",
+          "copy",
+          "-c:0",
+          "libx264",
+          "-preset:0",
+          "veryfast",
+          "-crf:0",
+          "18",
+          "-pix_fmt:0",
+          "yuv420p",
+          "-filter:0",
+          "scale=trunc(iw/2)*2:trunc(ih/2)*2",
+          "-fps_mode:0",
+          "passthrough",
+          "-enc_time_base:0",
+          "-1"}},
+        {"a container's made-up rate: the picture's own, frames over length",
+         {rated(track("0:0", StreamKind::Video, "wmv2"), 1000, 1)},
+         {.reencode = true},
+         {"-map",
+          "0:0",
+          "-c",
+          "copy",
+          "-c:0",
+          "libx264",
+          "-preset:0",
+          "veryfast",
+          "-crf:0",
+          "18",
+          "-pix_fmt:0",
+          "yuv420p",
+          "-filter:0",
+          "scale=trunc(iw/2)*2:trunc(ih/2)*2",
+          "-fps_mode:0",
+          "passthrough",
+          "-enc_time_base:0",
+          "-1",
+          "-r:0",
+          "1"}},
         {"h264 flac: the sound alone, losslessly",
          {track("0:0", StreamKind::Video, "h264"), track("0:1", StreamKind::Audio, "flac")},
          {.reencode = true},
@@ -149,6 +204,19 @@ TEST(Reencode, CopiesWhatMp4HoldsAndEncodesTheRest) {
           sized(track("0:3", StreamKind::Audio, "truehd"), 0, 8)},
          {.reencode = true},
          {"-map", "0:1", "-map", "0:3", "-c", "copy", "-c:1", "alac"}},
+        // FFmpeg's score weighs the default flag above any number of channels.
+        {"the sound flagged default before the one with more channels",
+         {sized(track("0:0", StreamKind::Video, "h264"), 320 * 240, 0),
+          flaggedDefault(sized(track("0:1", StreamKind::Audio, "aac"), 0, 2)),
+          sized(track("0:2", StreamKind::Audio, "ac3"), 0, 6)},
+         {.reencode = true},
+         {"-map", "0:0", "-map", "0:1", "-c", "copy"}},
+        {"the first text subtitle, as FFmpeg takes one unasked",
+         {sized(track("0:0", StreamKind::Video, "h264"), 320 * 240, 0),
+          track("0:1", StreamKind::Subtitle, "hdmv_pgs_subtitle"),
+          track("0:2", StreamKind::Subtitle, "ass"), track("0:3", StreamKind::Subtitle, "subrip")},
+         {.reencode = true},
+         {"-map", "0:0", "-map", "0:2", "-c", "copy", "-c:1", "mov_text"}},
         // FFmpeg keeps the first of equals: only a larger one displaces it. The second of each
         // pair would be re-encoded, so taking it shows in the command line too.
         {"equally large pictures and sounds: the first of each",

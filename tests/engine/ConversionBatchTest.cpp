@@ -60,7 +60,7 @@ private:
         std::vector<BatchJob> made;
         for (int i = 1; i <= count; ++i) {
             auto source = folder_.filePath(QStringLiteral("clip%1.avi").arg(i));
-            writeFile(source, "x");
+            writeFile(source, soundSource());
             made.push_back({static_cast<RowId>(i), source, QStringLiteral("mp4")});
         }
         return made;

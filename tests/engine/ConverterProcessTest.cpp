@@ -26,7 +26,7 @@ private Q_SLOTS:
         QVERIFY(folder_.isValid());
         QDir(folder_.path()).removeRecursively();
         QVERIFY(QDir().mkpath(folder_.path()));
-        QVERIFY(writeFile(source(), "source bytes"));
+        QVERIFY(writeFile(source(), soundSource()));
         qunsetenv("ZIDURAVEV_FAKE_RECORD");
     }
 
@@ -50,7 +50,7 @@ private Q_SLOTS:
         QVERIFY2(outcome->succeeded, qPrintable(outcome->reason));
         QCOMPARE(outcome->writtenPath, target());
         QCOMPARE(fileBytes(target()).mid(4, 4), QByteArray("ftyp")); // the converter's MP4
-        QCOMPARE(fileBytes(source()), QByteArray("source bytes"));
+        QCOMPARE(fileBytes(source()), soundSource());
         QCOMPARE(filesIn(folder_.path()), (QStringList{"clip.avi", "clip.mp4"}));
         // What was there is in the trash, and the row says so.
         QVERIFY(trashHolds(folder_.path(), "clip.mp4", old));
@@ -270,13 +270,13 @@ private Q_SLOTS:
     void sourceThatIsItsOwnTargetGetsANumberedName() {
         qputenv("ZIDURAVEV_FAKE", "succeed");
         auto mp4Source = target();
-        QVERIFY(writeFile(mp4Source, "original mp4"));
+        QVERIFY(writeFile(mp4Source, soundSource()));
         QVERIFY(writeFile(folder_.filePath("clip (1).mp4"), "an earlier result"));
         QString written;
         auto outcome = convertOnce(fakeConverterPath(), mp4Source, target(), &written);
         QVERIFY(outcome && outcome->succeeded);
         QCOMPARE(outcome->writtenPath, folder_.filePath("clip (2).mp4"));
-        QCOMPARE(fileBytes(mp4Source), QByteArray("original mp4"));
+        QCOMPARE(fileBytes(mp4Source), soundSource());
         QCOMPARE(fileBytes(folder_.filePath("clip (1).mp4")), QByteArray("an earlier result"));
     }
 

@@ -82,7 +82,7 @@ private Q_SLOTS:
     void init() {
         QDir(folder_.path()).removeRecursively();
         QVERIFY(QDir().mkpath(folder_.path()));
-        QVERIFY(writeFile(path("film.avi"), "source bytes"));
+        QVERIFY(writeFile(path("film.avi"), soundSource()));
     }
 
     void cleanup() {
@@ -151,7 +151,7 @@ private Q_SLOTS:
             QVERIFY(outcome->notes.contains("源文件保留未动：转换期间它被改动或换掉了"));
         } else {
             QVERIFY(!QFileInfo::exists(path("film.avi")));
-            QVERIFY(trashHolds(folder_.path(), "film.avi", "source bytes"));
+            QVERIFY(trashHolds(folder_.path(), "film.avi", soundSource()));
         }
     }
 
@@ -171,7 +171,7 @@ private Q_SLOTS:
     void aLinkAnotherUserOwnsIsNoSource() {
         if (::geteuid() != 0)
             QSKIP("plays the other user by lchown, which needs root");
-        QVERIFY(writeFile(path("private.avi"), "private video"));
+        QVERIFY(writeFile(path("private.avi"), soundSource()));
         QVERIFY(QFile::link(path("private.avi"), path("cool.avi")));
         QCOMPARE(::lchown(QFile::encodeName(path("cool.avi")).constData(), kOtherUser, kOtherUser),
                  0);
@@ -256,7 +256,7 @@ private Q_SLOTS:
             if (parts[2] == "theirs")
                 QCOMPARE(::chown(native.constData(), kOtherUser, kOtherUser), 0);
         }
-        QVERIFY(writeFile(disk.filePath("film.avi"), "source bytes"));
+        QVERIFY(writeFile(disk.filePath("film.avi"), soundSource()));
         QVERIFY(writeFile(disk.filePath("film.mp4"), "the user's own film.mp4"));
         qputenv("ZIDURAVEV_FAKE", "succeed");
         QString written;

@@ -45,20 +45,30 @@ std::string box(const char* type, const std::string& body) {
     return bytes + type + body;
 }
 
-// A whole MP4 without tracks: file type, `bytes` of media data, and a movie header saying how
-// long it is. Without the movie box it is what a converter leaves when its trailer fails.
-void writeOutput(const char* path, std::size_t bytes, int seconds = 4, bool trailer = true) {
-    std::string movieHeader(100, '\0');
-    movieHeader[14] = 0x03; // time scale 1000
-    movieHeader[15] = static_cast<char>(0xe8);
+// A header of `size` bytes saying, at 12, a time scale of 1000 and a length of `seconds`.
+std::string lengthHeader(std::size_t size, int seconds) {
+    std::string header(size, '\0');
+    header[14] = 0x03;
+    header[15] = static_cast<char>(0xe8);
     auto duration = static_cast<std::uint32_t>(seconds * 1000);
     for (int i = 0; i < 4; ++i)
-        movieHeader[16 + i] = static_cast<char>(duration >> (24 - 8 * i));
+        header[16 + i] = static_cast<char>(duration >> (24 - 8 * i));
+    return header;
+}
+
+// A whole MP4 with one sound track, as from the tests' one-track sources: file type, `bytes` of
+// media data, and a movie header and a track saying how long they are. Without the movie box it
+// is what a converter leaves when its trailer fails.
+void writeOutput(const char* path, std::size_t bytes, int seconds = 4, bool trailer = true) {
+    std::string handler(25, '\0');
+    handler.replace(8, 4, "soun");
+    auto track =
+        box("trak", box("mdia", box("mdhd", lengthHeader(24, seconds)) + box("hdlr", handler)));
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << box("ftyp", std::string("isom\0\0\x02\0isom", 12))
         << box("mdat", std::string(bytes, 'v'));
     if (trailer)
-        out << box("moov", box("mvhd", movieHeader));
+        out << box("moov", box("mvhd", lengthHeader(100, seconds)) + track);
 }
 
 void say(const std::string& text) {

@@ -192,6 +192,33 @@ QByteArray streamMd5(const QString& path, const QString& stream) {
         .trimmed();
 }
 
+QByteArray soundSource(int seconds) {
+    constexpr quint32 kRate = 8000;
+    auto samples = static_cast<quint32>(seconds) * kRate;
+    QByteArray wave;
+    auto add32 = [&wave](quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            wave.append(static_cast<char>((value >> (8 * i)) & 0xff));
+    };
+    auto add16 = [&wave](quint16 value) {
+        wave.append(static_cast<char>(value & 0xff)).append(static_cast<char>(value >> 8));
+    };
+    wave.append("RIFF");
+    add32(36 + samples);
+    wave.append("WAVEfmt ");
+    add32(16);
+    add16(1); // PCM
+    add16(1); // mono
+    add32(kRate);
+    add32(kRate); // bytes a second
+    add16(1);     // bytes a frame
+    add16(8);     // bits a sample
+    wave.append("data");
+    add32(samples);
+    wave.append(QByteArray(static_cast<qsizetype>(samples), '\x80'));
+    return wave;
+}
+
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -51,6 +51,9 @@ QString formatTags(const QString& path);
 QStringList nativePaths(const QStringList& paths);
 
 QByteArray fileBytes(const QString& path);
+// A source every look reads as one sound track of `seconds`, for the fake converter's runs:
+// silence as WAV (8 kHz, 8 bits, mono).
+QByteArray soundSource(int seconds = 4);
 bool writeFile(const QString& path, const QByteArray& bytes);
 // Names of everything in the folder (files, folders, hidden ones), sorted.
 QStringList filesIn(const QString& folder);

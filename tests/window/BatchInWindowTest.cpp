@@ -66,7 +66,7 @@ private:
         QStringList paths;
         for (int i = 1; i <= count; ++i) {
             auto path = media_.filePath(QStringLiteral("clip%1.avi").arg(i));
-            writeFile(path, "x");
+            writeFile(path, soundSource());
             paths << path;
         }
         return paths;
@@ -108,7 +108,7 @@ private Q_SLOTS:
         auto tree = media_.filePath("trip");
         for (const auto* name : {"day1/a.avi", "day2/a.avi", "VID_1.mp4"}) {
             QVERIFY(QDir().mkpath(QFileInfo(tree + "/" + QString::fromLatin1(name)).path()));
-            QVERIFY(writeFile(tree + "/" + QString::fromLatin1(name), "x"));
+            QVERIFY(writeFile(tree + "/" + QString::fromLatin1(name), soundSource()));
         }
         QVERIFY(dropOn(list()->viewport(), filesData({tree})));
         QTRY_COMPARE(list()->model()->rowCount(), 3);
@@ -241,7 +241,7 @@ private Q_SLOTS:
         QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral("按钮_删除选中")),
                           Qt::LeftButton);
         auto late = media_.filePath("late.avi");
-        writeFile(late, "x");
+        writeFile(late, soundSource());
         QVERIFY(dropOn(list()->viewport(), filesData({late})));
         QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 30000);
 
@@ -413,7 +413,7 @@ private Q_SLOTS:
         qputenv("ZIDURAVEV_FAKE", "succeed");
         openWindow(true);
         auto source = media_.filePath("my clip.avi");
-        QVERIFY(writeFile(source, "x"));
+        QVERIFY(writeFile(source, soundSource()));
         QVERIFY(dropOn(list()->viewport(), filesData({source})));
         // The menu as it is now; its entries live as long as `menu`.
         auto copy = [&](QMenu& menu) {
@@ -452,7 +452,7 @@ private Q_SLOTS:
         for (int i = 1; i <= 20; ++i) {
             files << media_.filePath(
                 QStringLiteral("a very long name of a holiday film %1.avi").arg(i));
-            QVERIFY(writeFile(files.last(), "x"));
+            QVERIFY(writeFile(files.last(), soundSource()));
         }
         QVERIFY(dropOn(list()->viewport(), filesData(files)));
         QTRY_VERIFY(list()->verticalScrollBar()->isVisible());

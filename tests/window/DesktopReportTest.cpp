@@ -56,7 +56,7 @@ private:
         for (const auto& name : names)
             files << media.filePath(name);
         for (const auto& file : files)
-            QVERIFY(writeFile(file, "x"));
+            QVERIFY(writeFile(file, soundSource()));
         QVERIFY(dropOn(window.findChild<QTableView*>("超级列表框1")->viewport(), filesData(files)));
         auto* start = window.findChild<QPushButton*>("按钮_开始转换");
         QTest::mouseClick(start, Qt::LeftButton);

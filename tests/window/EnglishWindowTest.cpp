@@ -187,7 +187,7 @@ private Q_SLOTS:
         QStringList sources;
         for (const auto& name : QStringList{"a.avi", "b.avi", "c.avi"}) {
             sources << media_.filePath(name);
-            QVERIFY(writeFile(sources.last(), "x"));
+            QVERIFY(writeFile(sources.last(), soundSource()));
         }
         QVERIFY(dropOn(list->viewport(), filesData(sources)));
         auto* start = window.findChild<QPushButton*>(QStringLiteral("按钮_开始转换"));

@@ -112,7 +112,7 @@ private Q_SLOTS:
         QStringList files;
         for (const auto& name : {"a.mkv", "b.mkv", "c.mkv"}) {
             files << media_.filePath(QString::fromUtf8(name));
-            QVERIFY(writeFile(files.last(), "x"));
+            QVERIFY(writeFile(files.last(), soundSource()));
         }
         MainWindow window({.programDirectory = program.path()});
         window.show();

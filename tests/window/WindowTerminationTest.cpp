@@ -45,7 +45,7 @@ private Q_SLOTS:
         QStringList sources;
         for (const auto& name : QStringList{"a.avi", "b.avi"}) {
             sources << media.filePath(name);
-            QVERIFY(writeFile(sources.last(), "x"));
+            QVERIFY(writeFile(sources.last(), soundSource()));
         }
         QTemporaryDir records;
         auto record = records.filePath("converters");
