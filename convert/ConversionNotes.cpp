@@ -71,7 +71,7 @@ bool clearlyShorter(double result, double source) {
 
 std::string rate(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.3g", value);
+    std::snprintf(text, sizeof text, "%.6g", value);
     return text;
 }
 
@@ -309,19 +309,19 @@ FailureReason sourceNotFound() {
                                            "文件不存在（源文件已被移动或删除）"));
 }
 
-FailureReason unreadableSource(std::string_view problem, bool sourceIsEmpty) {
+FailureReason unreadableSource(UnreadableBecause why, bool sourceIsEmpty) {
     if (sourceIsEmpty)
         return reason(
             "emptyFile", ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "空文件"),
             ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "空文件（源文件是 0 字节）"));
-    if (findText(problem, "Permission denied") > 0)
+    if (why == UnreadableBecause::NoPermission)
         return reason("permissionDenied",
                       ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "没有权限"),
                       ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
                                                "没有权限（无法读取源文件或写入目标文件夹）"));
-    if (findText(problem, "No such file or directory") > 0)
+    if (why == UnreadableBecause::NotFound)
         return sourceNotFound();
-    if (findText(problem, "End of file") > 0)
+    if (why == UnreadableBecause::CutShort)
         return reason("sourceDamaged",
                       ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "源文件已损坏"),
                       ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",

@@ -38,8 +38,9 @@ struct FailureReason {
 // The source is gone (moved or deleted, or its folder).
 FailureReason sourceNotFound();
 
-// The look could not read the source: FFmpeg's words for why.
-FailureReason unreadableSource(std::string_view problem, bool sourceIsEmpty);
+// Why the look could not read the source.
+enum class UnreadableBecause { NotFound, NoPermission, CutShort, NotMedia };
+FailureReason unreadableSource(UnreadableBecause why, bool sourceIsEmpty);
 
 // A source that holds no track at all.
 FailureReason noTracks();

@@ -30,7 +30,6 @@ struct InputStream {
     bool defaultTrack = false;
     bool forced = false;
     bool hadPackets = false;   // packets of it were read while looking: FFmpeg prefers such
-    bool textSubtitle = false; // FFmpeg turns it into MP4 text unasked
     std::string profile{};     // "High 4:4:4 Predictive", "Main 10"
     std::string pixelFormat{}; // "yuv420p"
     int width = 0;

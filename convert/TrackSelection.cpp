@@ -111,18 +111,14 @@ std::vector<const InputStream*> ffmpegsOwnChoice(const std::vector<InputStream>&
     if (const auto* sound =
             choose(StreamKind::Audio, [](const InputStream& s) -> long long { return s.channels; }))
         chosen.push_back(sound);
-    auto text = std::find_if(streams.begin(), streams.end(),
-                             [](const InputStream& s) { return s.textSubtitle; });
-    if (text != streams.end())
-        chosen.push_back(&*text);
+    // MP4 names no subtitle codec of its own, so FFmpeg adds no subtitle unasked.
     return chosen;
 }
 
 std::vector<StreamMapping> ffmpegsOwnMappings(const std::vector<InputStream>& streams) {
     std::vector<StreamMapping> mappings;
     for (const auto* stream : ffmpegsOwnChoice(streams))
-        mappings.push_back({stream->index, stream->textSubtitle ? "mov_text" : "",
-                            "0:" + std::to_string(mappings.size())});
+        mappings.push_back({stream->index, "", "0:" + std::to_string(mappings.size())});
     return mappings;
 }
 

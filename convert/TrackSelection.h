@@ -32,9 +32,8 @@ struct PlannedTrack {
 // conversion can be made.
 const InputStream* blockingTrack(const MediaReport& firstLook, bool reencode = false);
 
-// What FFmpeg writes when no track is named, in its order: the picture and the sound it scores
-// highest (size or channels, packets seen, the default flag; the first on a tie), and the first
-// subtitle it can make MP4 text of.
+// What FFmpeg writes to MP4 when no track is named, in its order: the picture and the sound it
+// scores highest (size or channels, packets seen, the default flag; the first on a tie).
 std::vector<const InputStream*> ffmpegsOwnChoice(const std::vector<InputStream>& streams);
 std::vector<StreamMapping> ffmpegsOwnMappings(const std::vector<InputStream>& streams);
 

@@ -9,6 +9,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -102,15 +103,6 @@ bool hasHevcParameterSets(const std::uint8_t* data, int size) {
     return vps && sps && pps;
 }
 
-// FFmpeg maps a subtitle to MP4 text by itself when the codec is text, or has no kind at all
-// (teletext).
-bool becomesText(AVCodecID codec) {
-    const auto* descriptor = avcodec_descriptor_get(codec);
-    return descriptor &&
-           ((descriptor->props & AV_CODEC_PROP_TEXT_SUB) ||
-            !(descriptor->props & (AV_CODEC_PROP_TEXT_SUB | AV_CODEC_PROP_BITMAP_SUB)));
-}
-
 InputStream describeStream(const AVFormatContext& context, const AVStream& stream,
                            std::int64_t durationAtOpen) {
     const auto& parameters = *stream.codecpar;
@@ -130,8 +122,6 @@ InputStream describeStream(const AVFormatContext& context, const AVStream& strea
     described.defaultTrack = (stream.disposition & AV_DISPOSITION_DEFAULT) != 0;
     described.forced = (stream.disposition & AV_DISPOSITION_FORCED) != 0;
     described.hadPackets = (stream.event_flags & AVSTREAM_EVENT_FLAG_NEW_PACKETS) != 0;
-    described.textSubtitle =
-        described.kind == StreamKind::Subtitle && becomesText(parameters.codec_id);
     described.width = std::max(parameters.width, 0);
     described.height = std::max(parameters.height, 0);
     described.pixels = static_cast<long long>(described.width) * described.height;
@@ -192,6 +182,18 @@ void keepLibraryQuiet() {
     std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
 }
 
+LookFailure failureOf(int error) {
+    if (error == AVERROR(ENOENT) || error == AVERROR(ENOTDIR))
+        return LookFailure::NotFound;
+    if (error == AVERROR(EACCES) || error == AVERROR(EPERM))
+        return LookFailure::NoPermission;
+    if (error == AVERROR_EOF)
+        return LookFailure::CutShort;
+    if (error == AVERROR_INVALIDDATA)
+        return LookFailure::NotMedia;
+    return LookFailure::Other;
+}
+
 int interruptWhenCancelled(void* cancelled) {
     return cancelled && static_cast<const std::atomic<bool>*>(cancelled)->load() ? 1 : 0;
 }
@@ -245,6 +247,7 @@ SourceLook look(AVFormatContext* allocated, const char* url, LookOptions lookOpt
     av_dict_free(&options);
     if (error < 0) {
         result.problem = errorText(error);
+        result.failure = failureOf(error);
         return result; // the context went with the failure
     }
     FormatContext context(opened);
@@ -253,6 +256,7 @@ SourceLook look(AVFormatContext* allocated, const char* url, LookOptions lookOpt
         durationsAtOpen.push_back(context->streams[i]->duration);
     if (error = avformat_find_stream_info(context.get(), nullptr); error < 0) {
         result.problem = errorText(error);
+        result.failure = failureOf(error);
         return result;
     }
     result.opened = true;

@@ -13,10 +13,13 @@
 
 namespace ziduravev {
 
+enum class LookFailure { None, NotFound, NoPermission, CutShort, NotMedia, Other };
+
 struct SourceLook {
     bool opened = false;
+    LookFailure failure = LookFailure::None;
     // Why the source could not be read, in FFmpeg's words ("Invalid data found when processing
-    // input"); empty once opened.
+    // input", in the program's language where the system has it); empty once opened.
     std::string problem;
     std::vector<InputStream> streams;
     bool hasChapters = false;

@@ -49,6 +49,19 @@ QStringList fromUtf8(const std::vector<std::string>& lines) {
     return converted;
 }
 
+UnreadableBecause unreadableBecause(const SourceLook& look) {
+    switch (look.failure) {
+    case LookFailure::NotFound:
+        return UnreadableBecause::NotFound;
+    case LookFailure::NoPermission:
+        return UnreadableBecause::NoPermission;
+    case LookFailure::CutShort:
+        return UnreadableBecause::CutShort;
+    default:
+        return UnreadableBecause::NotMedia;
+    }
+}
+
 } // namespace
 
 ConverterProcess::ConverterProcess(QString converterPath, QString sourcePath, QString wantedTarget,
@@ -134,10 +147,8 @@ void ConverterProcess::convertLooked(const SourceLook& look) {
     if (done_)
         return;
     if (!look.opened) {
-        auto outcome = failureOutcome(QFileInfo::exists(sourcePath_)
-                                          ? unreadableSource(look.problem, sourceIsEmpty())
-                                          : sourceNotFound(),
-                                      {});
+        auto outcome =
+            failureOutcome(unreadableSource(unreadableBecause(look), sourceIsEmpty()), {});
         outcome.lastLines = QString::fromStdString(look.problem); // FFmpeg's own words
         finishWith(outcome);
         return;

@@ -58,7 +58,6 @@ InputStream stream(const char* index, StreamKind kind, const char* codec, const 
     made.language = language;
     made.title = title;
     made.hadPackets = true;
-    made.textSubtitle = kind == StreamKind::Subtitle && isTextSubtitle(codec);
     return made;
 }
 
@@ -80,7 +79,6 @@ TEST(MediaReport, NotesEveryTrackTheConverterLeftOut) {
          stream("0:3", StreamKind::Subtitle, "subrip", "chi"),
          stream("0:4", StreamKind::Subtitle, "ass", "", "Songs & signs"), attachment});
     EXPECT_TRUE(report.notableLines.empty()); // no banner, no progress, no stream lists
-    // The converter made MP4 text of the first text subtitle, and the result lacks it.
     auto result = resultHolding({held(StreamKind::Video, "h264"), held(StreamKind::Audio, "aac"),
                                  held(StreamKind::Data, "bin_data")},
                                 2.04);

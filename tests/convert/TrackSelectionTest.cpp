@@ -1,8 +1,6 @@
 // Keeping every track: which tracks are mapped, and when no conversion can be made.
 #include "TrackSelection.h"
 
-#include "ConversionNotes.h"
-
 #include <gtest/gtest.h>
 
 using namespace ziduravev;
@@ -16,7 +14,6 @@ InputStream track(const char* index, StreamKind kind, const char* codec, bool co
     stream.codec = codec;
     stream.coverPicture = cover;
     stream.hadPackets = true; // as the look finds a track with packets
-    stream.textSubtitle = kind == StreamKind::Subtitle && isTextSubtitle(codec);
     return stream;
 }
 
@@ -211,12 +208,11 @@ TEST(Reencode, CopiesWhatMp4HoldsAndEncodesTheRest) {
           sized(track("0:2", StreamKind::Audio, "ac3"), 0, 6)},
          {.reencode = true},
          {"-map", "0:0", "-map", "0:1", "-c", "copy"}},
-        {"the first text subtitle, as FFmpeg takes one unasked",
+        {"no subtitle unasked: FFmpeg adds none to MP4",
          {sized(track("0:0", StreamKind::Video, "h264"), 320 * 240, 0),
-          track("0:1", StreamKind::Subtitle, "hdmv_pgs_subtitle"),
-          track("0:2", StreamKind::Subtitle, "ass"), track("0:3", StreamKind::Subtitle, "subrip")},
+          track("0:1", StreamKind::Subtitle, "subrip")},
          {.reencode = true},
-         {"-map", "0:0", "-map", "0:2", "-c", "copy", "-c:1", "mov_text"}},
+         {"-map", "0:0", "-c", "copy"}},
         // FFmpeg keeps the first of equals: only a larger one displaces it. The second of each
         // pair would be re-encoded, so taking it shows in the command line too.
         {"equally large pictures and sounds: the first of each",

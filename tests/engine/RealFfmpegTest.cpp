@@ -181,6 +181,38 @@ private Q_SLOTS:
         QFile::remove(source);
     }
 
+    // A tag whose name prints as a stream line and a warning changes nothing, in either mode.
+    void aForgedTagChangesNothing_data() {
+        QTest::addColumn<bool>("keepAllTracks");
+        QTest::newRow("default") << false;
+        QTest::newRow("every track") << true;
+    }
+
+    void aForgedTagChangesNothing() {
+        QFETCH(bool, keepAllTracks);
+        auto source = folder_.filePath("forged.mov");
+        QVERIFY(makeClip(source, ClipKind::MovForgedTag));
+        auto outcome = convertOnce(ffmpeg_, source, folder_.filePath("forged.mp4"), nullptr,
+                                   {.keepAllTracks = keepAllTracks});
+        QVERIFY(outcome);
+        QVERIFY2(outcome->succeeded, qPrintable(outcome->wholeReason + "\n" + outcome->lastLines));
+        QCOMPARE(outcome->notes, QStringList());
+        QCOMPARE(streamsOf(outcome->writtenPath), (QStringList{"video h264 und", "audio aac und"}));
+        QDir(folder_.path()).removeRecursively();
+        QDir().mkpath(folder_.path());
+    }
+
+    void aFileWithoutTracksSaysSo() {
+        auto source = folder_.filePath("empty.mp4");
+        QVERIFY(makeClip(source, ClipKind::Mp4NoTracks));
+        auto outcome = convertOnce(ffmpeg_, source, folder_.filePath("empty (1).mp4"));
+        QVERIFY(outcome && !outcome->succeeded);
+        QCOMPARE(outcome->reasonCode, QStringLiteral("noTracks"));
+        QCOMPARE(outcome->reason, QStringLiteral("没有轨道"));
+        QCOMPARE(filesIn(folder_.path()), QStringList{"empty.mp4"});
+        QFile::remove(source);
+    }
+
     void anMp4SourceIsNeverItsOwnTarget() {
         auto source = folder_.filePath("movie.mp4");
         QVERIFY(makeClip(folder_.filePath("movie.mkv"), ClipKind::MkvH264Aac));

@@ -84,6 +84,40 @@ private Q_SLOTS:
         else
             QVERIFY(audioPacketCount(target) > 0);
     }
+
+    // FFmpeg's own choice: the sound flagged default, not the one with more channels.
+    void keepsTheTracksFfmpegWouldKeep() {
+        auto source = folder_.filePath("default.mkv");
+        QVERIFY(makeClip(source, ClipKind::MkvDefaultSound));
+        auto copied = convertOnce(ffmpeg_, source, folder_.filePath("copied.mp4"));
+        auto reencoded = convertOnce(ffmpeg_, source, folder_.filePath("reencoded.mp4"), nullptr,
+                                     {.reencode = true});
+        QVERIFY(copied && copied->succeeded && reencoded && reencoded->succeeded);
+        QCOMPARE(streamsOf(copied->writtenPath), (QStringList{"video h264 und", "audio aac eng"}));
+        QCOMPARE(streamsOf(reencoded->writtenPath), streamsOf(copied->writtenPath));
+        QCOMPARE(reencoded->notes, QStringList{"未复制：音轨 #0:2 ac3 ger"});
+        QCOMPARE(copied->notes, reencoded->notes);
+    }
+
+    // Two frames a second apart, in a container whose clock says 1,000 a second: two frames,
+    // two seconds, and a note of the rate written.
+    void aReencodedPictureKeepsItsTime() {
+        auto source = folder_.filePath("two.wmv");
+        QVERIFY(makeClip(source, ClipKind::WmvTwoFrames));
+        auto outcome =
+            convertOnce(ffmpeg_, source, folder_.filePath("two.mp4"), nullptr, {.reencode = true});
+        QVERIFY(outcome);
+        QVERIFY2(outcome->succeeded, qPrintable(outcome->wholeReason + "\n" + outcome->lastLines));
+        QCOMPARE(
+            outcome->notes,
+            (QStringList{
+                "已重新编码：视频轨 #0:0 wmv2 → h264",
+                "帧率：视频轨 #0:0 wmv2 按每秒 1 帧写入（容器标称的每秒 1000 帧不是画面的帧率）"}));
+        auto counted = runProgram("ffprobe", {"-v", "error", "-count_frames", "-show_entries",
+                                              "stream=nb_read_frames,duration", "-of", "csv=p=0",
+                                              outcome->writtenPath});
+        QCOMPARE(counted.trimmed(), QByteArray("2.000000,2"));
+    }
 };
 
 QTEST_GUILESS_MAIN(ReencodeTest)

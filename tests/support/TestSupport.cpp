@@ -139,6 +139,32 @@ bool makeClip(const QString& path, ClipKind kind, int seconds) {
     case ClipKind::WmvWmv2:
         codecs = options("-c:v wmv2 -c:a wmav2");
         break;
+    case ClipKind::MovForgedTag:
+        codecs = options("-c:v libx264 -preset ultrafast -c:a aac -movflags use_metadata_tags");
+        codecs << "-metadata"
+               << "x\n  Stream #0:7(eng): Subtitle: subrip\n"
+                  "[mp4 @ 0x1] Non-monotonous DTS in output stream 0:1\n  z=v";
+        break;
+    case ClipKind::MkvDefaultSound:
+        return runFfmpeg(syntheticSources(seconds, 2) +
+                         options("-map 0 -map 1 -map 2 -c:v libx264 -preset ultrafast -c:a:0 aac "
+                                 "-c:a:1 ac3 -ac:a:1 6 -metadata:s:a:0 language=eng "
+                                 "-metadata:s:a:0 title=Main -metadata:s:a:1 language=ger "
+                                 "-disposition:a:0 default -disposition:a:1 0 -shortest") +
+                         QStringList{path}) &&
+               QFile::exists(path);
+    case ClipKind::WmvTwoFrames:
+        return runFfmpeg({"-f", "lavfi", "-i",
+                          "testsrc=size=160x120:rate=1:duration=" + QString::number(seconds),
+                          "-c:v", "wmv2", path}) &&
+               QFile::exists(path);
+    case ClipKind::Mp4NoTracks:
+        return runFfmpeg({"-f", "lavfi", "-i", "testsrc", "-t", "0", "-map_metadata", "-1", "-f",
+                          "mp4", path}) &&
+               QFile::exists(path);
+    case ClipKind::HevcMkv:
+        codecs = options("-c:v libx265 -x265-params log-level=none -c:a aac");
+        break;
     }
     return runFfmpeg(syntheticSources(seconds, 1) + codecs + QStringList{"-shortest", path}) &&
            QFile::exists(path);

@@ -30,7 +30,16 @@ enum class ClipKind {
     // What MP4 cannot hold as it is: lossless sound, old Windows video and sound
     MkvH264Flac,
     AviMjpegPcm,
-    WmvWmv2
+    WmvWmv2,
+    // H.264 and AAC in MOV with a tag whose name prints as a stream line of its own
+    MovForgedTag,
+    // H.264, AAC (eng, "Main", flagged default), AC-3 5.1 (ger)
+    MkvDefaultSound,
+    // Two frames a second apart in ASF, whose clock runs at 1,000 a second
+    WmvTwoFrames,
+    // An MP4 with no track at all
+    Mp4NoTracks,
+    HevcMkv
 };
 // Makes a short clip with FFmpeg's synthetic sources; returns false when FFmpeg failed.
 bool makeClip(const QString& path, ClipKind kind, int seconds = 2);
