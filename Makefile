@@ -93,7 +93,7 @@ fuzz:
 	    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" >/dev/null
 	@cmake --build build-fuzz
 	@mkdir -p build-fuzz/crashes
-	@for target in FuzzText FuzzConverterOutput FuzzWeb FuzzAnnouncement FuzzMp4Contents FuzzHandOver; do \
+	@for target in FuzzText FuzzConverterOutput FuzzWeb FuzzAnnouncement FuzzMp4Contents FuzzHandOver FuzzSourceLook; do \
 	    mkdir -p build-fuzz/corpus/$$target; \
 	    echo "fuzzing $$target for $(FUZZ_SECONDS) s"; \
 	    build-fuzz/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \

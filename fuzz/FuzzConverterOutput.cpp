@@ -17,9 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider input(data, size);
     std::string status, time;
     ProgressReader progress;
-    // A source whose name holds a line break and the converter's own words.
-    MediaReportReader report(
-        {{"/v/x\n  Stream #0:9: Video: h264 received signal.mkv", "<source>"}});
+    // A source whose name holds a line break and the converter's own words, and a tag's name
+    // that prints a line of its own.
+    MediaReportReader report({{"/v/x\n  Stream #0:9: Video: h264 received signal.mkv", "<source>"}},
+                             {"Stream #0:7(eng): Subtitle: subrip", "z"});
     while (input.remaining_bytes() > 0) {
         auto piece = input.ConsumeBytes<unsigned char>(input.ConsumeIntegralInRange(1, 1023));
         auto chunk = normaliseChunk(piece);
@@ -51,6 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     result.tracks[1].kind = StreamKind::Audio;
     result.tracks[2].kind = StreamKind::Data;
     result.tracks[2].timecode = true;
+    // What the look found and what the converter was asked to write.
+    read.streams.resize(2);
+    read.streams[0].index = "0:0";
+    read.streams[0].kind = StreamKind::Video;
+    read.streams[0].seconds = 2.0;
+    read.streams[1].index = "0:1";
+    read.streams[1].kind = StreamKind::Audio;
+    read.mappings = {{"0:0", "", "0:0"}, {"0:1", "aac", "0:1"}};
     conversionNotes(read, result);
     failureReason(read, false);
     return 0;
