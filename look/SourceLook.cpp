@@ -272,7 +272,7 @@ SourceLook look(AVFormatContext* allocated, const char* url, LookOptions lookOpt
     for (unsigned i = 0; i < context->nb_programs; ++i)
         addLinesOfTags(context->programs[i]->metadata, result.metadataLines);
     if (context->duration > 0)
-        result.duration = seconds(context->duration, AV_TIME_BASE_Q);
+        result.duration = static_cast<double>(context->duration) / AV_TIME_BASE;
     result.durationEstimated = context->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE;
     if (lookOptions.countFramesWhereRateUnknown)
         countFrames(*context, result);
