@@ -12,9 +12,9 @@ int main(int argc, char** argv) {
         for (int run = 0; run < 9; ++run) {
             auto start = std::chrono::steady_clock::now();
             auto look = ziduravev::lookAtSource(argv[i]);
-            took.push_back(std::chrono::duration<double, std::milli>(
-                               std::chrono::steady_clock::now() - start)
-                               .count());
+            took.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
             if (!look.opened) {
                 std::fprintf(stderr, "%s: %s\n", argv[i], look.problem.c_str());
                 return 1;

@@ -21,29 +21,31 @@ CommandLineConversion::CommandLineConversion(QString converterPath, std::FILE* o
 CommandLineConversion::~CommandLineConversion() = default;
 
 QString CommandLineConversion::usage() {
-    return tr("用法: ziduravev [--all-tracks] [--reencode] [-o 文件夹] [--trash-source] [--json]\n"
-              "                 [文件或文件夹...]\n"
-              "      ziduravev [--window [文件...]]\n"
-              "\n"
-              "带文件时不开窗口，把每个文件的一路视频和一路音频原样（不重新编码）复制到\n"
-              "同一目录下的同名 .mp4 文件，每个文件输出一行结果；没有复制的轨道列在结果下面。\n"
-              "文件夹代表其中（含子文件夹）的视频文件，其中已是 MP4 的文件跳过。\n"
-              "不带参数时打开窗口。\n"
-              "\n"
-              "  --all-tracks  保留 MP4 能容纳的全部音轨和字幕（字幕转为 MP4 文本字幕）\n"
-              "  --reencode    MP4 无法容纳的画面和声音重新编码（H.264、无损声音用 ALAC、\n"
-              "                其余用 AAC），其余照样原样复制\n"
-              "  -o, --output-dir 文件夹\n"
-              "                结果存到这个文件夹（不存在时创建），文件夹的子文件夹照样保留\n"
-              "  --trash-source  结果完整且原样保留了每一路轨道时，把源文件移到回收站\n"
-              "  --json        每个文件输出一个 JSON 对象，供脚本使用\n"
-              "  --window      打开窗口并列出这些文件；窗口已打开时交给它\n"
-              "  -h, --help    显示本帮助\n"
-              "  --version     显示版本\n"
-              "  --            其后的参数都是文件，即使以“-”开头\n"
-              "\n"
-              "退出状态：0 全部转换完毕，1 有文件失败或被跳过，2 用法错误；\n"
-              "被 SIGINT、SIGTERM、SIGHUP 或 SIGPIPE 停止时为 128 加信号编号。\n");
+    return tr(
+        "用法: ziduravev [--all-tracks] [--reencode] [--faststart] [-o 文件夹] [--trash-source]\n"
+        "                 [--json] [文件或文件夹...]\n"
+        "      ziduravev [--window [文件...]]\n"
+        "\n"
+        "带文件时不开窗口，把每个文件的一路视频和一路音频原样（不重新编码）复制到\n"
+        "同一目录下的同名 .mp4 文件，每个文件输出一行结果；没有复制的轨道列在结果下面。\n"
+        "文件夹代表其中（含子文件夹）的视频文件，其中已是 MP4 的文件跳过。\n"
+        "不带参数时打开窗口。\n"
+        "\n"
+        "  --all-tracks  保留 MP4 能容纳的全部音轨和字幕（字幕转为 MP4 文本字幕）\n"
+        "  --reencode    MP4 无法容纳的画面和声音重新编码（H.264、无损声音用 ALAC、\n"
+        "                其余用 AAC；MP4 只能非正式容纳的 Vorbis 也转为 AAC），其余照样原样复制\n"
+        "  --faststart   把索引放在文件开头，供网络播放（多写一遍文件）\n"
+        "  -o, --output-dir 文件夹\n"
+        "                结果存到这个文件夹（不存在时创建），文件夹的子文件夹照样保留\n"
+        "  --trash-source  结果完整且原样保留了每一路轨道时，把源文件移到回收站\n"
+        "  --json        每个文件输出一个 JSON 对象，供脚本使用\n"
+        "  --window      打开窗口并列出这些文件；窗口已打开时交给它\n"
+        "  -h, --help    显示本帮助\n"
+        "  --version     显示版本\n"
+        "  --            其后的参数都是文件，即使以“-”开头\n"
+        "\n"
+        "退出状态：0 全部转换完毕，1 有文件失败或被跳过，2 用法错误；\n"
+        "被 SIGINT、SIGTERM、SIGHUP 或 SIGPIPE 停止时为 128 加信号编号。\n");
 }
 
 int CommandLineConversion::prepare(const QStringList& arguments) {
@@ -68,6 +70,8 @@ int CommandLineConversion::prepare(const QStringList& arguments) {
             options_.keepAllTracks = true;
         } else if (!optionsEnded && argument == QStringLiteral("--reencode")) {
             options_.reencode = true;
+        } else if (!optionsEnded && argument == QStringLiteral("--faststart")) {
+            options_.indexFirst = true;
         } else if (!optionsEnded && (argument == QStringLiteral("--output-dir") ||
                                      argument == QStringLiteral("-o"))) {
             if (++at == arguments.size() || arguments[at].isEmpty()) {
@@ -197,8 +201,9 @@ void CommandLineConversion::reportOutcome(const QString& source, const Conversio
         report((outcome.hasNotes() ? tr("转换完毕（有提示）  %1 -> %2") : tr("转换完毕  %1 -> %2"))
                    .arg(file, written),
                out_);
-        if (outcome.hasNotes())
-            report(indented(outcome.notes.join(QLatin1Char('\n'))), out_);
+        auto lines = outcome.notes + outcome.playerLines;
+        if (!lines.isEmpty())
+            report(indented(lines.join(QLatin1Char('\n'))), out_);
         return;
     }
     if (outcome.stopped) {

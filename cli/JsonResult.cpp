@@ -84,7 +84,8 @@ QByteArray jsonResult(const QString& source, const ConversionOutcome& outcome) {
                  {QStringLiteral("notes"), QJsonArray::fromStringList(outcome.notes)},
                  {QStringLiteral("kept"), kept},
                  {QStringLiteral("leftOut"), leftOut},
-                 {QStringLiteral("sourceTrashed"), outcome.sourceTrashed}},
+                 {QStringLiteral("sourceTrashed"), outcome.sourceTrashed},
+                 {QStringLiteral("playsOn"), QJsonArray::fromStringList(outcome.playsOn)}},
                 source);
 }
 

@@ -11,15 +11,16 @@ namespace {
 constexpr std::array<std::string_view, 2> kOptionsBeforeInput{"-y", "-i"};
 // Beyond the two copies: the source's metadata, the recording date among it, which FFmpeg
 // would otherwise drop, with tags of any name kept the way QuickTime keeps them.
-constexpr std::array<std::string_view, 8> kOptionsBeforeOutput{
-    "-vcodec", "copy", "-acodec", "copy", "-map_metadata", "0", "-movflags", "+use_metadata_tags"};
+constexpr std::array<std::string_view, 4> kCopies{"-vcodec", "copy", "-acodec", "copy"};
+constexpr std::array<std::string_view, 2> kMetadata{"-map_metadata", "0"};
 
-template <std::size_t N>
-std::string joinedWithLeadingSpaces(const std::array<std::string_view, N>& words) {
-    std::string result;
-    for (auto word : words)
-        result.append(" ").append(word);
-    return result;
+std::vector<std::string> optionsBeforeOutput(const Mp4Writing& writing) {
+    std::vector<std::string> options(kCopies.begin(), kCopies.end());
+    auto more = writingOptions(writing, "-tag:v");
+    options.insert(options.end(), more.begin(), more.end());
+    options.insert(options.end(), kMetadata.begin(), kMetadata.end());
+    options.insert(options.end(), {"-movflags", movieFlags(true, writing.indexFirst)});
+    return options;
 }
 
 } // namespace
@@ -30,19 +31,36 @@ std::string outputPathFor(std::string_view sourcePath, std::string_view targetFo
         {directoryOf(sourcePath, style), fileNameOf(sourcePath, false, style), ".", targetFormat});
 }
 
-std::string converterCommandLine(std::string_view inputPath, std::string_view outputPath) {
-    static const auto beforeInput =
-        concatTexts({joinedWithLeadingSpaces(kOptionsBeforeInput), " \""});
-    static const auto beforeOutput =
-        concatTexts({"\"", joinedWithLeadingSpaces(kOptionsBeforeOutput), " \""});
-    return concatTexts({beforeInput, inputPath, beforeOutput, outputPath, "\""});
+std::vector<std::string> writingOptions(const Mp4Writing& writing, std::string_view tagOption) {
+    std::vector<std::string> options;
+    if (writing.appleHevcTag)
+        options.insert(options.end(), {std::string(tagOption), "hvc1"});
+    if (writing.dolbyVisionBox)
+        options.insert(options.end(), {"-strict", "unofficial"});
+    return options;
 }
 
-std::vector<std::string> converterArguments(std::string_view inputPath,
-                                            std::string_view outputPath) {
+std::string movieFlags(bool metadataTags, bool indexFirst) {
+    return std::string(metadataTags ? "+use_metadata_tags" : "") + (indexFirst ? "+faststart" : "");
+}
+
+std::string converterCommandLine(std::string_view inputPath, std::string_view outputPath,
+                                 const Mp4Writing& writing) {
+    std::string text;
+    for (auto option : kOptionsBeforeInput)
+        text.append(" ").append(option);
+    text.append(" \"").append(inputPath).append("\"");
+    for (const auto& option : optionsBeforeOutput(writing))
+        text.append(" ").append(option);
+    return text.append(" \"").append(outputPath).append("\"");
+}
+
+std::vector<std::string> converterArguments(std::string_view inputPath, std::string_view outputPath,
+                                            const Mp4Writing& writing) {
     std::vector<std::string> arguments(kOptionsBeforeInput.begin(), kOptionsBeforeInput.end());
     arguments.emplace_back(inputPath);
-    arguments.insert(arguments.end(), kOptionsBeforeOutput.begin(), kOptionsBeforeOutput.end());
+    auto options = optionsBeforeOutput(writing);
+    arguments.insert(arguments.end(), options.begin(), options.end());
     arguments.emplace_back(outputPath);
     return arguments;
 }

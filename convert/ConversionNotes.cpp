@@ -256,6 +256,10 @@ std::vector<Message> conversionNotes(const MediaReport& report, const Mp4Content
         }
         if (!fate.convertedTo.empty())
             notes.push_back(changeNote(stream, fate.convertedTo));
+        if (fate.result && stream.dolbyVision && !fate.result->dolbyVisionConfiguration)
+            notes.push_back(message(
+                ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "未保留杜比视界配置：%1"),
+                {describe(stream)}));
         // A title the result does not hold (FFmpeg keeps titles as the track's name).
         if (fate.result && !stream.title.empty() && fate.result->title.empty() &&
             stream.kind != StreamKind::Attachment)

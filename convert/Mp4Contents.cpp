@@ -1,5 +1,6 @@
 #include "Mp4Contents.h"
 
+#include "HevcConfiguration.h"
 #include "Utf8Path.h"
 
 #include <algorithm>
@@ -208,6 +209,17 @@ StreamKind kindOfHandler(std::string_view handler) {
     return StreamKind::Data;
 }
 
+// A visual sample entry's boxes follow its 78 bytes of fields: the codec's configuration.
+void readVisualConfiguration(std::string_view entry, ResultTrack& track) {
+    constexpr std::size_t kVisualFields = 78;
+    if (track.kind != StreamKind::Video || entry.size() <= kVisualFields)
+        return;
+    auto boxes = entry.substr(kVisualFields);
+    if (auto hvcC = child(boxes, "hvcC"))
+        track.parameterSetsInConfiguration = holdsHevcParameterSets(*hvcC);
+    track.dolbyVisionConfiguration = child(boxes, "dvcC") || child(boxes, "dvvC");
+}
+
 struct TrackBoxes {
     ResultTrack track;
     std::vector<std::uint64_t> chunkOffsets;
@@ -251,6 +263,7 @@ TrackBoxes readTrack(std::string_view trak) {
             if (!entries.empty()) {
                 track.sampleEntry = entries.front().type;
                 track.codec = codecOf(track.sampleEntry, entries.front().body);
+                readVisualConfiguration(entries.front().body, track);
             }
         }
         read.chunkOffsets = chunkOffsetsOf(*stbl);
@@ -310,6 +323,9 @@ Mp4Contents readMp4Contents(std::uint64_t fileSize, const ByteReader& read) {
     if (!read(movie->start, moov.size(), moov.data()))
         return fail("the movie box cannot be read");
 
+    auto firstData = std::find_if(boxes.begin(), boxes.end(),
+                                  [](const TopLevelBox& box) { return box.type == "mdat"; });
+    contents.indexFirst = movie < firstData;
     contents.fragmented = std::any_of(boxes.begin(), boxes.end(),
                                       [](const TopLevelBox& box) { return box.type == "moof"; });
     if (auto mvhd = child(moov, "mvhd"))

@@ -24,6 +24,8 @@ struct ResultTrack {
     std::optional<double> seconds;
     bool chapters = false; // a chapter list kept as a text track
     bool timecode = false;
+    bool parameterSetsInConfiguration = false; // HEVC: VPS, SPS and PPS in its hvcC box
+    bool dolbyVisionConfiguration = false;     // a dvcC or dvvC box in its sample entry
 };
 
 struct Mp4Contents {
@@ -32,6 +34,7 @@ struct Mp4Contents {
     bool fragmented = false;
     std::optional<double> seconds; // the movie's length
     bool hasCover = false;         // a cover picture in the metadata
+    bool indexFirst = false;       // the movie box before the media data: streams at once
     std::vector<ResultTrack> tracks;
 };
 

@@ -1,5 +1,6 @@
 #include "TrackSelection.h"
 
+#include "CommandLine.h"
 #include "ConversionNotes.h"
 
 #include <algorithm>
@@ -52,6 +53,11 @@ int aacKilobits(const InputStream& stream) {
     return std::min(std::max(stream.kilobitsPerSecond, floor), kLargestAacKilobits);
 }
 
+// MP4 holds these only through FFmpeg's own, unregistered codes, which almost no player reads.
+bool mp4HoldsOnlyUnofficially(const InputStream& stream) {
+    return stream.codec == "vorbis" || stream.codec == "dirac";
+}
+
 std::optional<PlannedTrack> plan(const InputStream& stream, TrackChoice choice) {
     if (stream.coverPicture)
         return isKeptCover(stream) && choice.everyTrack
@@ -59,7 +65,8 @@ std::optional<PlannedTrack> plan(const InputStream& stream, TrackChoice choice) 
                    : std::nullopt;
     if (stream.kind == StreamKind::Subtitle && isTextSubtitle(stream.codec))
         return PlannedTrack{&stream, Treatment::MovText, 0};
-    if (mp4HoldsCodec(stream.kind, stream.codec))
+    if (mp4HoldsCodec(stream.kind, stream.codec) &&
+        !(choice.reencode && mp4HoldsOnlyUnofficially(stream)))
         return PlannedTrack{&stream, Treatment::Copy, 0};
     if (!choice.reencode)
         return std::nullopt;
@@ -148,6 +155,10 @@ std::vector<StreamMapping> mappingsOf(const std::vector<PlannedTrack>& planned) 
     return mappings;
 }
 
+bool takesAppleHevcTag(const InputStream& stream) {
+    return stream.codec == "hevc" && stream.parameterSetsInConfiguration && !stream.dolbyVision;
+}
+
 bool isLosslessAudio(std::string_view codec) {
     constexpr std::array<std::string_view, 9> kLossless{"flac", "truehd",  "mlp",  "wavpack", "tta",
                                                         "ape",  "shorten", "ralf", "alac"};
@@ -161,11 +172,13 @@ const InputStream* blockingTrack(const MediaReport& firstLook, bool reencode) {
         return reencode ? (isPicture(s) || isSound(s) || keeps(s)) && !s.coverPicture
                         : keeps(s) && !s.coverPicture; // a cover alone is no conversion
     };
-    bool anyPicture = std::any_of(streams.begin(), streams.end(), isPicture);
-    bool pictureKept = std::any_of(streams.begin(), streams.end(),
-                                   [&](const InputStream& s) { return isPicture(s) && kept(s); });
-    if (anyPicture && !pictureKept)
-        return &*std::find_if(streams.begin(), streams.end(), isPicture);
+    for (auto* isKind : {isPicture, isSound}) {
+        bool any = std::any_of(streams.begin(), streams.end(), isKind);
+        bool anyKept = std::any_of(streams.begin(), streams.end(),
+                                   [&](const InputStream& s) { return isKind(s) && kept(s); });
+        if (any && !anyKept)
+            return &*std::find_if(streams.begin(), streams.end(), isKind);
+    }
     if (!streams.empty() && std::none_of(streams.begin(), streams.end(), kept))
         return &streams.front();
     return nullptr;
@@ -199,6 +212,7 @@ std::vector<std::string> chosenTracksArguments(const MediaReport& firstLook, Tra
         arguments.insert(arguments.end(), {"-map", track.stream->index});
     arguments.insert(arguments.end(), {"-c", "copy"});
     bool cover = false;
+    bool dolbyVision = false;
     for (std::size_t output = 0; output < planned.size(); ++output) {
         const auto& track = planned[output];
         auto to = [&](std::string_view option) {
@@ -207,6 +221,9 @@ std::vector<std::string> chosenTracksArguments(const MediaReport& firstLook, Tra
         cover = cover || track.stream->coverPicture;
         switch (track.treatment) {
         case Treatment::Copy:
+            if (takesAppleHevcTag(*track.stream))
+                arguments.insert(arguments.end(), {to("-tag"), "hvc1"});
+            dolbyVision = dolbyVision || track.stream->dolbyVision;
             break;
         case Treatment::MovText:
             arguments.insert(arguments.end(), {to("-c"), "mov_text"});
@@ -231,11 +248,13 @@ std::vector<std::string> chosenTracksArguments(const MediaReport& firstLook, Tra
             break;
         }
     }
+    auto whole = writingOptions({false, dolbyVision, false}, "");
+    arguments.insert(arguments.end(), whole.begin(), whole.end());
     arguments.insert(arguments.end(), {"-map_metadata", "0"});
     // Tags of any name (a phone's location, make and model) are kept the way QuickTime keeps
     // them; written that way, FFmpeg leaves out a cover, so a kept cover keeps the usual tags.
-    if (!cover)
-        arguments.insert(arguments.end(), {"-movflags", "+use_metadata_tags"});
+    if (auto flags = movieFlags(!cover, choice.indexFirst); !flags.empty())
+        arguments.insert(arguments.end(), {"-movflags", flags});
     arguments.emplace_back(outputPath);
     return arguments;
 }

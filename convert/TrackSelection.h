@@ -15,7 +15,12 @@ namespace ziduravev {
 struct TrackChoice {
     bool everyTrack = false; // every track MP4 can hold, not one picture and one sound
     bool reencode = false;   // re-encode what MP4 cannot hold rather than leave it out
+    bool indexFirst = false; // the movie box before the data
 };
+
+// An HEVC picture copied as "hvc1", the tag Apple's players need: only where its configuration
+// record holds its parameter sets, and not Dolby Vision, which keeps its own.
+bool takesAppleHevcTag(const InputStream& stream);
 
 enum class Treatment { Copy, MovText, H264, Alac, Aac };
 
@@ -27,9 +32,9 @@ struct PlannedTrack {
 };
 
 // The track that keeps a conversion from being made: a video whose every video track MP4 cannot
-// hold (a result without its picture is no conversion), or, with no track MP4 can hold at all,
-// the first one. When re-encoding, only a file without any track to keep. None when the
-// conversion can be made.
+// hold (a result without its picture is no conversion), a sound whose every sound track MP4
+// cannot hold (nor without its sound), or, with no track MP4 can hold at all, the first one.
+// When re-encoding, only a file without any track to keep. None when the conversion can be made.
 const InputStream* blockingTrack(const MediaReport& firstLook, bool reencode = false);
 
 // What FFmpeg writes to MP4 when no track is named, in its order: the picture and the sound it

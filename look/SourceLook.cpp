@@ -1,5 +1,7 @@
 #include "SourceLook.h"
 
+#include "HevcConfiguration.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -75,34 +77,6 @@ std::optional<double> clockSeconds(const std::string& text) {
     return hours * 3600.0 + minutes * 60.0 + rest;
 }
 
-// HEVC's configuration record (ISO/IEC 14496-15) holds arrays of NAL units after 22 bytes of
-// fields; a stream that can be tagged hvc1 carries its VPS (32), SPS (33) and PPS (34) there.
-bool hasHevcParameterSets(const std::uint8_t* data, int size) {
-    if (!data || size < 23 || data[0] != 1)
-        return false;
-    bool vps = false, sps = false, pps = false;
-    int at = 23;
-    for (int array = 0; array < data[22]; ++array) {
-        if (at + 3 > size)
-            return false;
-        int type = data[at] & 0x3f;
-        int units = (data[at + 1] << 8) | data[at + 2];
-        at += 3;
-        for (int unit = 0; unit < units; ++unit) {
-            if (at + 2 > size)
-                return false;
-            int length = (data[at] << 8) | data[at + 1];
-            at += 2 + length;
-            if (at > size)
-                return false;
-            vps = vps || (type == 32 && length > 0);
-            sps = sps || (type == 33 && length > 0);
-            pps = pps || (type == 34 && length > 0);
-        }
-    }
-    return vps && sps && pps;
-}
-
 InputStream describeStream(const AVFormatContext& context, const AVStream& stream,
                            std::int64_t durationAtOpen) {
     const auto& parameters = *stream.codecpar;
@@ -146,7 +120,10 @@ InputStream describeStream(const AVFormatContext& context, const AVStream& strea
 
     if (parameters.codec_id == AV_CODEC_ID_HEVC)
         described.parameterSetsInConfiguration =
-            hasHevcParameterSets(parameters.extradata, parameters.extradata_size);
+            parameters.extradata &&
+            holdsHevcParameterSets(
+                {reinterpret_cast<const char*>(parameters.extradata),
+                 static_cast<std::size_t>(std::max(parameters.extradata_size, 0))});
     described.dolbyVision = av_stream_get_side_data(&stream, AV_PKT_DATA_DOVI_CONF, nullptr);
     return described;
 }

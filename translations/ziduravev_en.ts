@@ -44,8 +44,22 @@ Try ziduravev --help</translation>
 </translation>
     </message>
     <message>
-        <source>用法: ziduravev [--all-tracks] [--reencode] [-o 文件夹] [--trash-source] [--json]
-                 [文件或文件夹...]
+        <source>ziduravev: %1 后面须是一个文件夹
+试试 ziduravev --help</source>
+        <translation>ziduravev: %1 must be followed by a folder
+Try ziduravev --help</translation>
+    </message>
+    <message>
+        <source>已是 MP4，跳过</source>
+        <translation>Already MP4, skipped</translation>
+    </message>
+    <message>
+        <source>提示：加上 --reencode 可把 MP4 无法容纳的画面和声音重新编码，转换上面因“编码不支持”而失败的文件</source>
+        <translation>Hint: with --reencode the pictures and sound MP4 cannot hold are encoded anew, which converts the files above that failed as “unsupported”</translation>
+    </message>
+    <message>
+        <source>用法: ziduravev [--all-tracks] [--reencode] [--faststart] [-o 文件夹] [--trash-source]
+                 [--json] [文件或文件夹...]
       ziduravev [--window [文件...]]
 
 带文件时不开窗口，把每个文件的一路视频和一路音频原样（不重新编码）复制到
@@ -55,7 +69,8 @@ Try ziduravev --help</translation>
 
   --all-tracks  保留 MP4 能容纳的全部音轨和字幕（字幕转为 MP4 文本字幕）
   --reencode    MP4 无法容纳的画面和声音重新编码（H.264、无损声音用 ALAC、
-                其余用 AAC），其余照样原样复制
+                其余用 AAC；MP4 只能非正式容纳的 Vorbis 也转为 AAC），其余照样原样复制
+  --faststart   把索引放在文件开头，供网络播放（多写一遍文件）
   -o, --output-dir 文件夹
                 结果存到这个文件夹（不存在时创建），文件夹的子文件夹照样保留
   --trash-source  结果完整且原样保留了每一路轨道时，把源文件移到回收站
@@ -68,8 +83,8 @@ Try ziduravev --help</translation>
 退出状态：0 全部转换完毕，1 有文件失败或被跳过，2 用法错误；
 被 SIGINT、SIGTERM、SIGHUP 或 SIGPIPE 停止时为 128 加信号编号。
 </source>
-        <translation>Usage: ziduravev [--all-tracks] [--reencode] [-o FOLDER] [--trash-source] [--json]
-                 [FILE or FOLDER...]
+        <translation>Usage: ziduravev [--all-tracks] [--reencode] [--faststart] [-o FOLDER] [--trash-source]
+                 [--json] [FILE or FOLDER...]
        ziduravev [--window [FILE...]]
 
 With files, no window opens: one video and one audio track of each file are copied
@@ -79,7 +94,10 @@ sub-folders, less those that are MP4 already. Without arguments the window opens
 
   --all-tracks  keep every audio track and subtitle MP4 can hold (subtitles as MP4 text)
   --reencode    re-encode the pictures and sound MP4 cannot hold (H.264; ALAC for lossless
-                sound, else AAC); everything else is still copied as it is
+                sound, else AAC; Vorbis, which MP4 holds only unofficially, as AAC too);
+                everything else is still copied as it is
+  --faststart   put the index at the start of the file, for playing over the web (the
+                file is written once more)
   -o, --output-dir FOLDER
                 put the results in this folder (made when missing), keeping a folder&apos;s
                 sub-folders
@@ -94,20 +112,6 @@ sub-folders, less those that are MP4 already. Without arguments the window opens
 Exit status: 0 all converted, 1 any failed or skipped, 2 bad usage;
 128 + the signal&apos;s number when stopped by SIGINT, SIGTERM, SIGHUP or SIGPIPE.
 </translation>
-    </message>
-    <message>
-        <source>ziduravev: %1 后面须是一个文件夹
-试试 ziduravev --help</source>
-        <translation>ziduravev: %1 must be followed by a folder
-Try ziduravev --help</translation>
-    </message>
-    <message>
-        <source>已是 MP4，跳过</source>
-        <translation>Already MP4, skipped</translation>
-    </message>
-    <message>
-        <source>提示：加上 --reencode 可把 MP4 无法容纳的画面和声音重新编码，转换上面因“编码不支持”而失败的文件</source>
-        <translation>Hint: with --reencode the pictures and sound MP4 cannot hold are encoded anew, which converts the files above that failed as “unsupported”</translation>
     </message>
 </context>
 <context>
@@ -348,6 +352,14 @@ or put ffmpeg into %2.</translation>
         <source>没有轨道（源文件里没有画面、声音或字幕可转换）</source>
         <translation>No tracks (the source holds no picture, sound or subtitles to convert)</translation>
     </message>
+    <message>
+        <source>未保留杜比视界配置：%1</source>
+        <translation>Dolby Vision configuration not kept: %1</translation>
+    </message>
+    <message>
+        <source>索引未能放在文件开头：网络播放要等整个文件下载完</source>
+        <translation>The index could not go first: playing over the web waits for the whole file</translation>
+    </message>
 </context>
 <context>
     <name>ziduravev::FileListModel</name>
@@ -529,6 +541,14 @@ or put ffmpeg into %2.</translation>
         <source>列表是空的：先把视频文件拖进来，再按「无损转换」</source>
         <translation>The list is empty: drop video files here, then press “Convert”</translation>
     </message>
+    <message>
+        <source>为网络播放优化</source>
+        <translation>Optimise for web playback</translation>
+    </message>
+    <message>
+        <source>网络播放优化</source>
+        <translation>optimised for the web</translation>
+    </message>
 </context>
 <context>
     <name>ziduravev::OutputFolderChoice</name>
@@ -547,6 +567,25 @@ or put ffmpeg into %2.</translation>
     <message>
         <source>输出到</source>
         <translation>Save results to</translation>
+    </message>
+</context>
+<context>
+    <name>ziduravev::Players</name>
+    <message>
+        <source>苹果设备无法播放：%1</source>
+        <translation>Apple devices cannot play: %1</translation>
+    </message>
+    <message>
+        <source>安卓无法播放：%1</source>
+        <translation>Android cannot play: %1</translation>
+    </message>
+    <message>
+        <source>浏览器无法播放：%1</source>
+        <translation>Browsers cannot play: %1</translation>
+    </message>
+    <message>
+        <source>Windows 自带播放器无法播放：%1</source>
+        <translation>Windows&apos; own player cannot play: %1</translation>
     </message>
 </context>
 <context>

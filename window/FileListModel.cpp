@@ -153,6 +153,7 @@ void FileListModel::restart(RowId id, RowState state) {
         row.state = state;
         row.percent = -1;
         row.notes.clear();
+        row.playerLines.clear();
         row.failureReason.clear();
         row.wholeFailureReason.clear();
         row.converterLines.clear();
@@ -173,6 +174,7 @@ void FileListModel::setFinished(RowId id, const ConversionOutcome& outcome) {
             row.percent = 100;
             row.outputPath = outcome.writtenPath;
             row.notes = outcome.notes;
+            row.playerLines = outcome.playerLines;
         } else {
             row.state = RowState::Failed;
             row.failureReason = outcome.reason;
@@ -214,9 +216,9 @@ QString FileListModel::progressTooltip(const FileRow& row) {
     case RowState::Succeeded:
     case RowState::SucceededWithNotes: {
         auto text = tr("转换结果：") + QDir::toNativeSeparators(row.outputPath);
-        return row.notes.isEmpty()
-                   ? text
-                   : text + QStringLiteral("\n\n") + row.notes.join(QLatin1Char('\n'));
+        auto lines = row.notes + row.playerLines;
+        return lines.isEmpty() ? text
+                               : text + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
     }
     case RowState::Failed: {
         // The whole reason, which the column may cut, what would help, and under a heading what

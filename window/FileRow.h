@@ -41,6 +41,7 @@ struct FileRow {
     int percent = -1;           // -1 while the duration is unknown
     QString outputPath;         // where the result of the current or last run goes
     QStringList notes;          // what a result with notes lacks or holds changed
+    QStringList playerLines;    // the players that cannot play the result, a line each
     QString failureReason;      // short, for the column
     QString wholeFailureReason; // for the tooltip
     QString failureCode;        // "codecUnsupported", ...: what would help

@@ -80,6 +80,7 @@ void fillListMenu(QMenu& menu, MainWindow& window, int row) {
     menu.addSeparator();
     menu.addAction(window.keepAllTracksAction());
     menu.addAction(window.reencodeAction());
+    menu.addAction(window.indexFirstAction());
     menu.addSeparator();
     window.outputFolder().addMenuTo(menu, &window);
     menu.addAction(window.trashSourceAction());

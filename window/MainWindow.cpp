@@ -37,6 +37,7 @@ const QString kTitle = QStringLiteral("橙舟工坊免费系列 --- ziduravev");
 const QString kKeepAllTracksKey = QStringLiteral("conversion/keepAllTracks");
 const QString kReencodeKey = QStringLiteral("conversion/reencode");
 const QString kTrashSourceKey = QStringLiteral("conversion/trashSource");
+const QString kIndexFirstKey = QStringLiteral("conversion/indexFirst");
 constexpr int kNameColumnWidth = 200;
 
 QPushButton* makeButton(QWidget* window, const QString& name, const QString& text, QRect place) {
@@ -189,10 +190,12 @@ void MainWindow::buildListMenu() {
     trashSource_ =
         rememberedSetting(tr("转换成功后将源文件移到回收站"),
                           QStringLiteral("转换成功后将源文件移到回收站"), kTrashSourceKey);
+    indexFirst_ =
+        rememberedSetting(tr("为网络播放优化"), QStringLiteral("为网络播放优化"), kIndexFirstKey);
     outputFolder_ = new OutputFolderChoice([this] { return openSettings(); }, this);
     connect(outputFolder_, &OutputFolderChoice::changed, this, &MainWindow::showWhereResultsGo);
     showWhereResultsGo();
-    for (auto* setting : {keepAllTracks_, reencode_, trashSource_})
+    for (auto* setting : {keepAllTracks_, reencode_, indexFirst_, trashSource_})
         connect(setting, &QAction::toggled, this, [this] { showHint(); });
     connect(outputFolder_, &OutputFolderChoice::changed, this, [this] { showHint(); });
     showHint();
@@ -216,6 +219,8 @@ QStringList MainWindow::settingsInForce() const {
         on << tr("重新编码");
     if (keepAllTracks_->isChecked())
         on << tr("保留全部轨道");
+    if (indexFirst_->isChecked())
+        on << tr("网络播放优化");
     if (!outputFolder_->folder().isEmpty())
         on << tr("输出到 %1").arg(QFileInfo(outputFolder_->folder()).fileName());
     if (trashSource_->isChecked())
@@ -347,7 +352,8 @@ void MainWindow::startBatch() {
             jobs.push_back(jobFor(row));
     startJobs(std::move(jobs), {.keepAllTracks = keepAllTracks_->isChecked(),
                                 .reencode = reencode_->isChecked(),
-                                .trashSource = trashSource_->isChecked()});
+                                .trashSource = trashSource_->isChecked(),
+                                .indexFirst = indexFirst_->isChecked()});
 }
 
 void MainWindow::retryWithReencoding(int row) {
@@ -356,7 +362,8 @@ void MainWindow::retryWithReencoding(int row) {
     startJobs({jobFor(fileList_->rows()[static_cast<std::size_t>(row)])},
               {.keepAllTracks = keepAllTracks_->isChecked(),
                .reencode = true,
-               .trashSource = trashSource_->isChecked()});
+               .trashSource = trashSource_->isChecked(),
+               .indexFirst = indexFirst_->isChecked()});
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

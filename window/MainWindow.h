@@ -53,6 +53,7 @@ public:
     QAction* keepAllTracksAction() const { return keepAllTracks_; }
     QAction* reencodeAction() const { return reencode_; }
     QAction* trashSourceAction() const { return trashSource_; }
+    QAction* indexFirstAction() const { return indexFirst_; }
     OutputFolderChoice& outputFolder() { return *outputFolder_; }
     void openSponsorWindow();
     void startBatch();
@@ -103,6 +104,7 @@ private:
     QAction* keepAllTracks_ = nullptr;
     QAction* reencode_ = nullptr;
     QAction* trashSource_ = nullptr;
+    QAction* indexFirst_ = nullptr;
     OutputFolderChoice* outputFolder_ = nullptr;
     QLabel* note_ = nullptr;
     AnnouncementFetcher* announcement_ = nullptr;

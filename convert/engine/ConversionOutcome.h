@@ -25,6 +25,8 @@ struct ConversionOptions {
     // A source whose result was read back whole and kept each of its tracks as it was goes to
     // the desktop's trash; never one whose result lacks or changed anything.
     bool trashSource = false;
+    // The movie box before the data, so that a player streaming the file starts at once.
+    bool indexFirst = false;
 };
 
 // How one conversion ended. Only a normal exit with code 0 and a non-empty output counts as
@@ -45,6 +47,11 @@ struct ConversionOutcome {
     // Kept tracks that are no longer copies: the source's index and the codec it became.
     std::vector<std::pair<std::string, std::string>> changedTracks;
     bool sourceTrashed = false; // the source went to the trash once the result was in place
+    // The families of players that play the result as written ("apple", "android", "browsers",
+    // "windows"), and a line for each that cannot ("苹果设备无法播放：音轨 #0:1 dts"): told, but
+    // no note, as a file a phone cannot play is still converted.
+    QStringList playsOn;
+    QStringList playerLines;
 
     bool hasNotes() const { return succeeded && !notes.isEmpty(); }
     bool kept(const std::string& index) const {

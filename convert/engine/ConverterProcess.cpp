@@ -8,6 +8,7 @@
 #include "OpenedSource.h"
 #include "OutputInterpreter.h"
 #include "PathRules.h"
+#include "Players.h"
 #include "PrivateFolders.h"
 #include "ProgramBoundProcess.h"
 #include "ResultPlacement.h"
@@ -167,12 +168,19 @@ void ConverterProcess::convertLooked(const SourceLook& look) {
     auto output = temporary_->path().toStdString();
     if (!options_.keepAllTracks && !options_.reencode) {
         facts_.mappings = ffmpegsOwnMappings(facts_.streams);
-        run(converterArguments(source, output),
+        Mp4Writing writing;
+        writing.indexFirst = options_.indexFirst;
+        for (const auto* chosen : ffmpegsOwnChoice(facts_.streams)) {
+            writing.appleHevcTag = writing.appleHevcTag || takesAppleHevcTag(*chosen);
+            writing.dolbyVisionBox = writing.dolbyVisionBox || chosen->dolbyVision;
+        }
+        run(converterArguments(source, output, writing),
             converterCommandLine(QDir::toNativeSeparators(sourcePath_).toStdString(),
-                                 QDir::toNativeSeparators(temporary_->path()).toStdString()));
+                                 QDir::toNativeSeparators(temporary_->path()).toStdString(),
+                                 writing));
         return;
     }
-    TrackChoice choice{options_.keepAllTracks, options_.reencode};
+    TrackChoice choice{options_.keepAllTracks, options_.reencode, options_.indexFirst};
     auto planned = planTracks(facts_, choice);
     if (planned.empty()) {
         finishWith(failureOutcome(refusedTrack(*blockingTrack(facts_, options_.reencode)), facts_));
@@ -319,7 +327,18 @@ void ConverterProcess::finish(bool normalExit, int exitCode) {
     for (const auto& note : notes)
         outcome.notes.append(translated(note));
     bool keptEverything = notes.empty();
-    for (const auto& fate : accountForTracks(report, result)) {
+    auto fates = accountForTracks(report, result);
+    auto written = writtenTracks(fates);
+    for (const auto& verdict : whoPlays(written)) {
+        if (verdict.cannotPlay)
+            outcome.playerLines.append(translated(cannotPlayLine(verdict)));
+        else
+            outcome.playsOn.append(QString::fromStdString(familyWord(verdict.family)));
+    }
+    if (options_.indexFirst && !result.indexFirst)
+        outcome.notes.append(translated(message(ZIDURAVEV_TRANSLATE_NOOP(
+            "ziduravev::ConversionNotes", "索引未能放在文件开头：网络播放要等整个文件下载完"))));
+    for (const auto& fate : fates) {
         keptEverything = keptEverything && fate.kept && fate.convertedTo.empty();
         if (fate.kept) {
             outcome.keptTracks.push_back(fate.source->index);

@@ -114,4 +114,16 @@ TEST(ConverterArguments, AreTheSameRequestAsAVector) {
     EXPECT_EQ(converterArguments("/v/$(x) \"a\".avi", "/v/out.mp4"), expected);
 }
 
+// Apple's tag for the picture, Dolby Vision's box and the index first go in both forms alike.
+TEST(ConverterArguments, SayWhatTheMp4IsWrittenAs) {
+    Mp4Writing writing{.appleHevcTag = true, .dolbyVisionBox = false, .indexFirst = true};
+    EXPECT_EQ(converterArguments("in", "out", writing),
+              (std::vector<std::string>{"-y", "-i", "in", "-vcodec", "copy", "-acodec", "copy",
+                                        "-tag:v", "hvc1", "-map_metadata", "0", "-movflags",
+                                        "+use_metadata_tags+faststart", "out"}));
+    EXPECT_EQ(converterCommandLine("D:\\a.mkv", "D:\\a.mp4", {.dolbyVisionBox = true}),
+              " -y -i \"D:\\a.mkv\" -vcodec copy -acodec copy -strict unofficial -map_metadata 0 "
+              "-movflags +use_metadata_tags \"D:\\a.mp4\"");
+}
+
 } // namespace

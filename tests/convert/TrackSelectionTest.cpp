@@ -58,6 +58,29 @@ TEST(AllTracks, MapsEveryTrackMp4HoldsAndMakesTextSubtitlesMp4Text) {
             "copy", "-c:2", "mov_text", "-c:5", "mov_text", "-map_metadata", "0",   "out.mp4"}));
 }
 
+// HEVC whose record holds its parameter sets is tagged for Apple's players; Dolby Vision keeps
+// its tag and gets its configuration box; the index goes first when asked, also with a cover.
+TEST(AllTracks, TagsHevcForAppleKeepsDolbyVisionAndPutsTheIndexFirst) {
+    auto hevc = track("0:0", StreamKind::Video, "hevc");
+    hevc.parameterSetsInConfiguration = true;
+    auto dolby = hevc;
+    dolby.index = "0:1";
+    dolby.dolbyVision = true;
+    MediaReport look;
+    look.streams = {hevc, dolby, track("0:2", StreamKind::Video, "mjpeg", true)};
+    EXPECT_EQ(chosenTracksArguments(look, {.everyTrack = true, .indexFirst = true}, "in", "out"),
+              (std::vector<std::string>{"-y",   "-i",        "in",         "-map",
+                                        "0:0",  "-map",      "0:1",        "-map",
+                                        "0:2",  "-c",        "copy",       "-tag:0",
+                                        "hvc1", "-strict",   "unofficial", "-map_metadata",
+                                        "0",    "-movflags", "+faststart", "out"}));
+    look.streams = {track("0:0", StreamKind::Video, "hevc")}; // the sets only in the stream
+    EXPECT_EQ(
+        chosenTracksArguments(look, {.everyTrack = true}, "in", "out"),
+        (std::vector<std::string>{"-y", "-i", "in", "-map", "0:0", "-c", "copy", "-map_metadata",
+                                  "0", "-movflags", "+use_metadata_tags", "out"}));
+}
+
 TEST(AllTracks, WithoutSubtitlesNoSubtitleCodecIsNamed) {
     MediaReport look;
     look.streams = {track("0:0", StreamKind::Video, "hevc"),
@@ -101,7 +124,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {track("0:0", StreamKind::Audio, "pcm_s16le"),
                      track("0:1", StreamKind::Video, "png", true)},
                     "0:0"},
-        BlockedCase{"audioMp4CannotHold", {track("0:0", StreamKind::Audio, "wmav2")}, "0:0"}),
+        BlockedCase{"audioMp4CannotHold", {track("0:0", StreamKind::Audio, "wmav2")}, "0:0"},
+        // A camera's H.264 and PCM: a result without its sound is no conversion either.
+        BlockedCase{
+            "soundMp4CannotHold",
+            {track("0:0", StreamKind::Video, "h264"), track("0:1", StreamKind::Audio, "pcm_s16le")},
+            "0:1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Re-encoding: each codec group once. What MP4 holds is copied; a picture becomes H.264, lossless
@@ -114,7 +142,7 @@ TEST(Reencode, CopiesWhatMp4HoldsAndEncodesTheRest) {
         std::vector<std::string> middle; // between "-i in" and "-map_metadata"
     };
     const Case kCases[] = {
-        {"vp8 vorbis",
+        {"vp8 vorbis: both anew, vorbis as aac",
          {track("0:0", StreamKind::Video, "vp8"), track("0:1", StreamKind::Audio, "vorbis")},
          {.reencode = true},
          {"-map",
@@ -136,7 +164,11 @@ TEST(Reencode, CopiesWhatMp4HoldsAndEncodesTheRest) {
           "-fps_mode:0",
           "passthrough",
           "-enc_time_base:0",
-          "-1"}},
+          "-1",
+          "-c:1",
+          "aac",
+          "-b:1",
+          "128k"}},
         {"a container's made-up rate: the picture's own, frames over length",
          {rated(track("0:0", StreamKind::Video, "wmv2"), 1000, 1)},
          {.reencode = true},
@@ -160,6 +192,11 @@ TEST(Reencode, CopiesWhatMp4HoldsAndEncodesTheRest) {
           "-1",
           "-r:0",
           "1"}},
+        // MP4 holds Vorbis only by FFmpeg's own code, which almost nothing plays.
+        {"h264 vorbis: the sound as aac",
+         {track("0:0", StreamKind::Video, "h264"), track("0:1", StreamKind::Audio, "vorbis")},
+         {.reencode = true},
+         {"-map", "0:0", "-map", "0:1", "-c", "copy", "-c:1", "aac", "-b:1", "128k"}},
         {"h264 flac: the sound alone, losslessly",
          {track("0:0", StreamKind::Video, "h264"), track("0:1", StreamKind::Audio, "flac")},
          {.reencode = true},

@@ -36,10 +36,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("streams");
         QTest::addColumn<bool>("sameVideo"); // the picture copied, bit for bit
         QTest::addColumn<bool>("sameSound"); // the sound copied or decoding to the same samples
+        // Vorbis MP4 holds only by FFmpeg's own code, which almost nothing plays: AAC too.
         QTest::newRow("vp8 vorbis")
             << int(ClipKind::WebmVp8) << "vp8.webm"
-            << QStringList{"已重新编码：视频轨 #0:0 vp8 → h264"}
-            << QStringList{"video h264 und", "audio vorbis und"} << false << true;
+            << QStringList{"已重新编码：视频轨 #0:0 vp8 → h264",
+                           "已重新编码：音轨 #0:1 vorbis → aac"}
+            << QStringList{"video h264 und", "audio aac und"} << false << false;
         QTest::newRow("h264 flac")
             << int(ClipKind::MkvH264Flac) << "flac.mkv"
             << QStringList{"已重新编码：音轨 #0:1 flac → alac（无损）"}

@@ -165,6 +165,9 @@ bool makeClip(const QString& path, ClipKind kind, int seconds) {
     case ClipKind::HevcMkv:
         codecs = options("-c:v libx265 -x265-params log-level=none -c:a aac");
         break;
+    case ClipKind::MovH264Pcm:
+        codecs = options("-c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a pcm_s16le");
+        break;
     }
     return runFfmpeg(syntheticSources(seconds, 1) + codecs + QStringList{"-shortest", path}) &&
            QFile::exists(path);

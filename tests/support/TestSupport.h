@@ -39,7 +39,9 @@ enum class ClipKind {
     WmvTwoFrames,
     // An MP4 with no track at all
     Mp4NoTracks,
-    HevcMkv
+    HevcMkv,
+    // H.264 and 16-bit PCM, as a camera writes them
+    MovH264Pcm
 };
 // Makes a short clip with FFmpeg's synthetic sources; returns false when FFmpeg failed.
 bool makeClip(const QString& path, ClipKind kind, int seconds = 2);
