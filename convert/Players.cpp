@@ -86,9 +86,12 @@ std::vector<WrittenTrack> writtenTracks(const std::vector<TrackFate>& fates) {
         WrittenTrack track;
         track.source = fate.source;
         track.kind = fate.result->kind;
-        // A copy is the source's codec, which tells MPEG audio's layers apart where the MP4's
-        // own code does not; a new encoding is what it became.
-        track.codec = fate.convertedTo.empty() ? fate.source->codec : fate.convertedTo;
+        // The result's own word for the codec, except where one code stands for several (MPEG
+        // audio's layers), then what the source's was or what it became.
+        const auto& resultCodec = fate.result->codec;
+        track.codec = !resultCodec.empty() && resultCodec != "mp3" ? resultCodec
+                      : fate.convertedTo.empty()                   ? fate.source->codec
+                                                                   : fate.convertedTo;
         if (fate.convertedTo.empty())
             track.profile = fate.source->profile;
         track.sampleEntry = fate.result->sampleEntry;

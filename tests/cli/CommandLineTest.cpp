@@ -156,7 +156,10 @@ private Q_SLOTS:
                  "转换完毕（有提示）  " + multi + " -> " + folder.filePath("multi.mp4") +
                      "\n    已转换：字幕轨 #0:3 subrip chi → mov_text"
                      "\n    未复制（MP4 不支持）：附件 #0:4 application/x-truetype-font “font.ttf”"
-                     "\n    原有的 multi.mp4 已移到回收站\n");
+                     "\n    原有的 multi.mp4 已移到回收站"
+                     // The German commentary is AC-3: told, but no note.
+                     "\n    安卓无法播放：音轨 #0:2 ac3"
+                     "\n    浏览器无法播放：音轨 #0:2 ac3\n");
         QCOMPARE(
             streamsOf(folder.filePath("multi.mp4")).filter(QRegularExpression("^(audio|subtitle)")),
             (QStringList{"audio aac eng", "audio ac3 ger", "subtitle mov_text chi"}));

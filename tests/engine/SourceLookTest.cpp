@@ -65,7 +65,7 @@ private Q_SLOTS:
             QCOMPARE(stream.title, std::string(expected[i].title));
         }
         QCOMPARE(look.streams[0].pixels, 160LL * 120);
-        QCOMPARE(look.streams[0].profile, std::string("High 4:4:4 Predictive")); // from RGB
+        QCOMPARE(look.streams[0].profile, std::string("Constrained Baseline")); // ultrafast
         QCOMPARE(look.streams[2].channels, 1);
         QCOMPARE(look.streams[4].mimeType, std::string("application/x-truetype-font"));
     }

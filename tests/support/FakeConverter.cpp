@@ -56,14 +56,20 @@ std::string lengthHeader(std::size_t size, int seconds) {
     return header;
 }
 
-// A whole MP4 with one sound track, as from the tests' one-track sources: file type, `bytes` of
-// media data, and a movie header and a track saying how long they are. Without the movie box it
+// A whole MP4 with one sound track, AAC as a player sees it, as from the tests' one-track
+// sources: file type, `bytes` of media data, and a movie header and a track saying how long
+// they are. Without the movie box it
 // is what a converter leaves when its trailer fails.
 void writeOutput(const char* path, std::size_t bytes, int seconds = 4, bool trailer = true) {
     std::string handler(25, '\0');
     handler.replace(8, 4, "soun");
-    auto track =
-        box("trak", box("mdia", box("mdhd", lengthHeader(24, seconds)) + box("hdlr", handler)));
+    // AAC: an MPEG-4 audio entry whose descriptor names object type 0x40.
+    std::string descriptor{"\0\0\0\0\x03\x19\0\0\0\x04\x11\x40", 12};
+    descriptor.append(16, '\0');
+    auto entry = box("mp4a", std::string(28, '\0') + box("esds", descriptor));
+    auto sampleTable = box("stbl", box("stsd", std::string("\0\0\0\0\0\0\0\x01", 8) + entry));
+    auto track = box("trak", box("mdia", box("mdhd", lengthHeader(24, seconds)) +
+                                             box("hdlr", handler) + box("minf", sampleTable)));
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << box("ftyp", std::string("isom\0\0\x02\0isom", 12))
         << box("mdat", std::string(bytes, 'v'));

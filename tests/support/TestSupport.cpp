@@ -74,7 +74,9 @@ QStringList options(const char* text) {
 // A test picture and `audioTracks` tones of different pitch.
 QStringList syntheticSources(int seconds, int audioTracks) {
     auto duration = QString::number(seconds);
-    QStringList arguments{"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=" + duration};
+    // 4:2:0, as cameras and phones record: what players take.
+    QStringList arguments{"-f", "lavfi", "-i",
+                          "testsrc=size=160x120:rate=25:duration=" + duration + ",format=yuv420p"};
     for (int track = 0; track < audioTracks; ++track)
         arguments << "-f"
                   << "lavfi"

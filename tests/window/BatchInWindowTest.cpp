@@ -294,8 +294,8 @@ private Q_SLOTS:
                 if (action->text() == text)
                     action->trigger();
         };
-        const QStringList settings{"保留全部音轨和字幕", "无法无损时重新编码", "输出到…",
-                                   "转换成功后将源文件移到回收站"};
+        const QStringList settings{"保留全部音轨和字幕", "无法无损时重新编码", "为网络播放优化",
+                                   "输出到…", "转换成功后将源文件移到回收站"};
         QCOMPARE(enabled(0), (QStringList{"打开所在文件夹", "删除"} + settings));
         QTest::mouseClick(startButton(), Qt::LeftButton);
         const QStringList running =

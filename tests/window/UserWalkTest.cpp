@@ -93,9 +93,10 @@ private Q_SLOTS:
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, where,
                                      list->viewport()->mapToGlobal(where));
         QApplication::sendEvent(list->viewport(), &rightClick);
-        QCOMPARE(offered, (QStringList{"打开所在文件夹", "打开转换结果", "复制转换命令", "删除",
-                                       "移除已完成的行", "保留全部音轨和字幕", "无法无损时重新编码",
-                                       "输出到…", "转换成功后将源文件移到回收站"}));
+        QCOMPARE(offered,
+                 (QStringList{"打开所在文件夹", "打开转换结果", "复制转换命令", "删除",
+                              "移除已完成的行", "保留全部音轨和字幕", "无法无损时重新编码",
+                              "为网络播放优化", "输出到…", "转换成功后将源文件移到回收站"}));
 
         QCOMPARE(cell(list, 0, FileListModel::Progress), QStringLiteral("转换完毕"));
         QCOMPARE(cell(list, 1, FileListModel::Progress), QStringLiteral("转换完毕（有提示）"));
