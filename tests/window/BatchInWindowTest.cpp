@@ -515,6 +515,23 @@ private Q_SLOTS:
         QVERIFY(colour(0).isValid() && colour(0) != colour(1));
     }
 
+    // A result some players cannot play is still converted: the lines are told in the tooltip,
+    // the status word stays.
+    void aRowSaysWhoCannotPlayItsResult() {
+        if (realFfmpegPath().isEmpty())
+            QSKIP("FFmpeg is not installed");
+        openWindow(false);
+        auto hevc = media_.filePath("hevc.mkv");
+        QVERIFY(makeClip(hevc, ClipKind::HevcMkv));
+        QVERIFY(dropOn(list()->viewport(), filesData({hevc})));
+        QTest::mouseClick(startButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 60000);
+        QCOMPARE(progressCell(0), QStringLiteral("转换完毕"));
+        QCOMPARE(tooltip(0), "转换结果：" + media_.filePath("hevc.mp4") +
+                                 "\n\n浏览器无法播放：视频轨 #0:0 hevc"
+                                 "\nWindows 自带播放器无法播放：视频轨 #0:0 hevc");
+    }
+
     void aSettingIsRememberedAndUsed_data() {
         QTest::addColumn<QString>("setting");
         QTest::addColumn<int>("clip");
