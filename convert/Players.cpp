@@ -138,7 +138,10 @@ std::vector<PlayerVerdict> whoPlays(const std::vector<WrittenTrack>& tracks) {
     for (auto family : kFamilies) {
         auto refused = std::find_if(tracks.begin(), tracks.end(),
                                     [family](const WrittenTrack& t) { return !plays(family, t); });
-        verdicts.push_back({family, refused == tracks.end() ? nullptr : &*refused});
+        PlayerVerdict verdict{family, std::nullopt};
+        if (refused != tracks.end())
+            verdict.cannotPlay = *refused;
+        verdicts.push_back(verdict);
     }
     return verdicts;
 }

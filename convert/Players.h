@@ -6,6 +6,7 @@
 #include "Message.h"
 #include "TrackAccounting.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,8 @@ struct WrittenTrack {
 
 struct PlayerVerdict {
     PlayerFamily family;
-    const WrittenTrack* cannotPlay =
-        nullptr; // the first track the family cannot play; none: it plays
+    // The first track the family cannot play; none when it plays them all.
+    std::optional<WrittenTrack> cannotPlay;
 };
 
 // The written pictures and sounds of the kept tracks, in the result's order.
