@@ -1,7 +1,8 @@
 #pragma once
 
-// The plain words a user reads about one conversion, made from the converter's media report:
-// what a finished conversion left out or changed, and why a failed one failed.
+// The plain words a user reads about one finished conversion, made from the media report and
+// the result read back: what it left out or changed. Why a conversion failed is in
+// FailureReasons.h.
 
 #include "MediaReport.h"
 #include "Message.h"
@@ -28,30 +29,5 @@ std::vector<Message> conversionNotes(const MediaReport& report, const Mp4Content
 
 // "%1 #%2 %3 ger “title”": a track as the notes name it.
 Message describe(const InputStream& stream);
-
-struct FailureReason {
-    Message brief;    // fits the progress column
-    Message whole;    // the tooltip's first line
-    std::string code; // one ASCII word that stays, for scripts: "codecUnsupported", ...
-};
-
-// The source is gone (moved or deleted, or its folder).
-FailureReason sourceNotFound();
-
-// Why the look could not read the source.
-enum class UnreadableBecause { NotFound, NoPermission, CutShort, NotMedia };
-FailureReason unreadableSource(UnreadableBecause why, bool sourceIsEmpty);
-
-// A source that holds no track at all.
-FailureReason noTracks();
-
-// A track MP4 cannot hold, as the reason nothing could be converted.
-FailureReason refusedTrack(const InputStream& stream);
-
-// Why a result that is not whole failed: a full disk when the converter or the disk says so.
-FailureReason incompleteResult(const MediaReport& report, bool diskFull);
-
-// Why a run failed, when the converter said so in words a user can act on.
-std::optional<FailureReason> failureReason(const MediaReport& report, bool sourceIsEmpty);
 
 } // namespace ziduravev

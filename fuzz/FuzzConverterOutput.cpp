@@ -2,6 +2,7 @@
 // than 8 bytes nor negative, the progress within 0 to 100, the media report's lines bounded,
 // and the words made of it made without fault.
 #include "ConversionNotes.h"
+#include "FailureReasons.h"
 #include "FuzzCheck.h"
 #include "MediaReport.h"
 #include "Mp4Contents.h"

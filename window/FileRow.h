@@ -1,12 +1,11 @@
 #pragma once
 
+#include "RowId.h"
+
 #include <QString>
 #include <QStringList>
-#include <cstdint>
 
 namespace ziduravev {
-
-using RowId = std::uint64_t;
 
 enum class RowState {
     Added,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MediaReport.h"
+#include "RowId.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace ziduravev {
-
-using RowId = std::uint64_t;
 
 struct ConversionOptions {
     // Every track MP4 can hold, text subtitles as MP4 text, rather than the converter's one

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "ConversionNotes.h"
+#include "FailureReasons.h"
 #include "ConverterLocation.h"
 #include "Mp4Contents.h"
 #include "NativePath.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConversionNotes.h"
+#include "FailureReasons.h"
 #include "ConversionOutcome.h"
 #include "MediaReport.h"
 #include "ProgressReader.h"

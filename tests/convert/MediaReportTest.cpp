@@ -4,6 +4,7 @@
 #include "MediaReport.h"
 
 #include "ConversionNotes.h"
+#include "FailureReasons.h"
 #include "TrackSelection.h"
 
 #include <fstream>

@@ -1,6 +1,7 @@
 // Notes from facts: each source track matched to what the result read back holds, the length
 // rule, and the converter's output read knowing the names inside it.
 #include "ConversionNotes.h"
+#include "FailureReasons.h"
 #include "MediaReport.h"
 #include "Mp4Contents.h"
 
