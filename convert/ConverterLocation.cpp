@@ -35,6 +35,18 @@ bool isExecutableFile(const std::string& path) {
 #endif
 }
 
+// The search path as UTF-8: on Windows the narrow environment is in the code page, which cannot
+// hold every folder's name.
+std::string searchPathVariable() {
+#ifdef _WIN32
+    const wchar_t* wide = ::_wgetenv(L"PATH");
+    return wide ? utf8FromPath(std::filesystem::path(wide)) : std::string();
+#else
+    const char* narrow = std::getenv("PATH");
+    return narrow ? narrow : "";
+#endif
+}
+
 } // namespace
 
 bool is64BitSystem() {
@@ -78,8 +90,7 @@ std::string converterPath(std::string_view programDirectory) {
     auto deployed = deployedConverterPath(programDirectory, is64BitSystem());
     if (isExecutableFile(deployed))
         return deployed;
-    const char* searchPath = std::getenv("PATH");
-    auto found = findOnSearchPath(executableName(kNativePathStyle), searchPath ? searchPath : "");
+    auto found = findOnSearchPath(executableName(kNativePathStyle), searchPathVariable());
     // With no converter anywhere, conversions report the deployed path as missing.
     return found.empty() ? deployed : found;
 }

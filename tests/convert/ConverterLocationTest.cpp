@@ -1,5 +1,7 @@
 #include "ConverterLocation.h"
 
+#include "Utf8Path.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -57,6 +59,36 @@ TEST_F(ConverterPathTest, FallsBackToTheSearchPathThenToTheDeployedName) {
               fromPath.empty() ? deployedConverterPath(root_.string(), is64BitSystem()) : fromPath);
 }
 #endif
+
+// The search path is read as UTF-8 everywhere: on Windows a folder whose name the code page
+// cannot hold ("工具") is found too.
+TEST(ConverterPath, FindsTheConverterInAFolderOfAnyName) {
+    auto root = std::filesystem::temp_directory_path() / pathFromUtf8("ziduravev-工具 ü");
+    auto tools = root / pathFromUtf8("工具");
+    std::filesystem::create_directories(tools);
+#ifdef _WIN32
+    auto converter = tools / "ffmpeg.exe";
+#else
+    auto converter = tools / "ffmpeg";
+#endif
+    std::ofstream(converter) << "#!/bin/sh\n";
+    std::filesystem::permissions(converter, std::filesystem::perms::owner_all);
+#ifdef _WIN32
+    std::wstring before = ::_wgetenv(L"PATH") ? ::_wgetenv(L"PATH") : L"";
+    ::_wputenv_s(L"PATH", tools.wstring().c_str());
+#else
+    std::string before = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", tools.c_str(), 1);
+#endif
+    auto found = converterPath(utf8FromPath(root)); // no deploy folder there
+#ifdef _WIN32
+    ::_wputenv_s(L"PATH", before.c_str());
+#else
+    ::setenv("PATH", before.c_str(), 1);
+#endif
+    std::filesystem::remove_all(root);
+    EXPECT_EQ(found, utf8FromPath(converter));
+}
 
 TEST(ConverterMissingHelp, SaysWhereItLookedAndWhatToInstall) {
     auto posix = render(converterMissingHelp("/opt/z/deploy/64/ffmpeg", PathStyle::Posix));
