@@ -154,17 +154,18 @@ Message cannotPlayLine(const PlayerVerdict& verdict) {
         what = message("%1 (%2)", {what, verbatim(track.sampleEntry)});
     switch (verdict.family) {
     case PlayerFamily::Apple:
-        return message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::Players", "苹果设备无法播放：%1"),
-                       {what});
+        return message(
+            ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "苹果设备无法播放：%1"), {what});
     case PlayerFamily::Android:
-        return message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::Players", "安卓无法播放：%1"), {what});
+        return message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "安卓无法播放：%1"),
+                       {what});
     case PlayerFamily::Browsers:
-        return message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::Players", "浏览器无法播放：%1"),
+        return message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "浏览器无法播放：%1"),
                        {what});
     case PlayerFamily::Windows:
-        return message(
-            ZIDURAVEV_TRANSLATE_NOOP("ziduravev::Players", "Windows 自带播放器无法播放：%1"),
-            {what});
+        return message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
+                                                "Windows 自带播放器无法播放：%1"),
+                       {what});
     }
     return what;
 }

@@ -360,6 +360,22 @@ or put ffmpeg into %2.</translation>
         <source>索引未能放在文件开头：网络播放要等整个文件下载完</source>
         <translation>The index could not go first: playing over the web waits for the whole file</translation>
     </message>
+    <message>
+        <source>苹果设备无法播放：%1</source>
+        <translation>Apple devices cannot play: %1</translation>
+    </message>
+    <message>
+        <source>安卓无法播放：%1</source>
+        <translation>Android cannot play: %1</translation>
+    </message>
+    <message>
+        <source>浏览器无法播放：%1</source>
+        <translation>Browsers cannot play: %1</translation>
+    </message>
+    <message>
+        <source>Windows 自带播放器无法播放：%1</source>
+        <translation>Windows&apos; own player cannot play: %1</translation>
+    </message>
 </context>
 <context>
     <name>ziduravev::FileListModel</name>
@@ -567,25 +583,6 @@ or put ffmpeg into %2.</translation>
     <message>
         <source>输出到</source>
         <translation>Save results to</translation>
-    </message>
-</context>
-<context>
-    <name>ziduravev::Players</name>
-    <message>
-        <source>苹果设备无法播放：%1</source>
-        <translation>Apple devices cannot play: %1</translation>
-    </message>
-    <message>
-        <source>安卓无法播放：%1</source>
-        <translation>Android cannot play: %1</translation>
-    </message>
-    <message>
-        <source>浏览器无法播放：%1</source>
-        <translation>Browsers cannot play: %1</translation>
-    </message>
-    <message>
-        <source>Windows 自带播放器无法播放：%1</source>
-        <translation>Windows&apos; own player cannot play: %1</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "FileListModel.h"
 #include "GuiTestSupport.h"
 #include "MainWindow.h"
+#include "Players.h"
 #include "SponsorWindow.h"
 #include "TestSupport.h"
 #include "TranslatedMessage.h"
@@ -86,6 +87,15 @@ private Q_SLOTS:
         QCOMPARE(translated(reason.brief), QStringLiteral("unsupported"));
         QCOMPARE(translated(reason.whole),
                  QStringLiteral("MP4 cannot hold the video codec vp8 (video #0:0)"));
+        // Who cannot play a result, for each family.
+        WrittenTrack dts{&report.streams[1], StreamKind::Audio, "dts", "", "", false};
+        QStringList players;
+        for (const auto& verdict : whoPlays({dts}))
+            players << translated(cannotPlayLine(verdict));
+        QCOMPARE(players, (QStringList{"Apple devices cannot play: audio #0:2 dts",
+                                       "Android cannot play: audio #0:2 dts",
+                                       "Browsers cannot play: audio #0:2 dts",
+                                       "Windows' own player cannot play: audio #0:2 dts"}));
     }
 
     // The card speaks the user's language, and draws nothing outside its rounded frame (the
