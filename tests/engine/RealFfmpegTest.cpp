@@ -24,6 +24,12 @@ private Q_SLOTS:
             QSKIP("FFmpeg is not installed");
     }
 
+    // Each test starts in an empty folder, also after one that failed half-way.
+    void cleanup() {
+        QDir(folder_.path()).removeRecursively();
+        QDir().mkpath(folder_.path());
+    }
+
     void copiesTheStreamsUnchanged_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("name");
@@ -49,6 +55,7 @@ private Q_SLOTS:
         QCOMPARE(audioPacketCount(target), audioPacketCount(source));
         QVERIFY(audioPacketCount(target) > 0);
         QCOMPARE(fileBytes(source), sourceBytes);
+        // Nothing but the source and its result: no private folder or temporary file is left.
         QFile::remove(source);
         QFile::remove(target);
         QCOMPARE(filesIn(folder_.path()), QStringList());
@@ -67,8 +74,6 @@ private Q_SLOTS:
         QVERIFY(!outcome->lastLines.contains("configuration:")); // no banner
         QCOMPARE(fileBytes(target), QByteArray("keep me"));
         QCOMPARE(filesIn(folder_.path()), (QStringList{"pcm.avi", "pcm.mp4"}));
-        QFile::remove(source);
-        QFile::remove(target);
     }
 
     void brokenMediaFailTruthfullyAndLeaveNothing_data() {
@@ -93,8 +98,6 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(target), QByteArray("an earlier result"));
         QCOMPARE(fileBytes(source), content);
         QCOMPARE(filesIn(folder_.path()), (QStringList{"broken.mkv", "broken.mp4"}));
-        QFile::remove(source);
-        QFile::remove(target);
     }
 
     void aTruncatedVideoConvertsWhatIsThereOrFailsCleanly() {
@@ -112,8 +115,6 @@ private Q_SLOTS:
         } else {
             QCOMPARE(filesIn(folder_.path()), QStringList{"cut.mkv"});
         }
-        QDir(folder_.path()).removeRecursively();
-        QDir().mkpath(folder_.path());
     }
 
     void missingSourceIsNamed() {
@@ -137,8 +138,6 @@ private Q_SLOTS:
         // MP4 keeps the chapters in a chapter track of its own.
         QCOMPARE(streamsOf(outcome->writtenPath),
                  (QStringList{"video h264 und", "audio aac eng", "data bin_data eng"}));
-        QDir(folder_.path()).removeRecursively();
-        QDir().mkpath(folder_.path());
     }
 
     void keepingEveryTrackCopiesBothAudioTracksAndTheSubtitle() {
@@ -158,8 +157,6 @@ private Q_SLOTS:
              {QStringLiteral("0:v:0"), QStringLiteral("0:a:0"), QStringLiteral("0:a:1")})
             QCOMPARE(streamMd5(result, stream), streamMd5(source, stream));
         QCOMPARE(filesIn(folder_.path()), (QStringList{"multi.mkv", "multi.mp4"}));
-        QDir(folder_.path()).removeRecursively();
-        QDir().mkpath(folder_.path());
     }
 
     void aCodecMp4CannotHoldIsNamedAndLeavesNothing_data() {
@@ -178,7 +175,6 @@ private Q_SLOTS:
         QCOMPARE(outcome->reason, QStringLiteral("编码不支持"));
         QCOMPARE(outcome->wholeReason, QStringLiteral("MP4 不支持视频编码 vp8（视频轨 #0:0）"));
         QCOMPARE(filesIn(folder_.path()), QStringList{"vp8.webm"});
-        QFile::remove(source);
     }
 
     // A tag whose name prints as a stream line and a warning changes nothing, in either mode.
@@ -198,8 +194,6 @@ private Q_SLOTS:
         QVERIFY2(outcome->succeeded, qPrintable(outcome->wholeReason + "\n" + outcome->lastLines));
         QCOMPARE(outcome->notes, QStringList());
         QCOMPARE(streamsOf(outcome->writtenPath), (QStringList{"video h264 und", "audio aac und"}));
-        QDir(folder_.path()).removeRecursively();
-        QDir().mkpath(folder_.path());
     }
 
     void aFileWithoutTracksSaysSo() {
@@ -210,7 +204,6 @@ private Q_SLOTS:
         QCOMPARE(outcome->reasonCode, QStringLiteral("noTracks"));
         QCOMPARE(outcome->reason, QStringLiteral("没有轨道"));
         QCOMPARE(filesIn(folder_.path()), QStringList{"empty.mp4"});
-        QFile::remove(source);
     }
 
     void anMp4SourceIsNeverItsOwnTarget() {
@@ -223,8 +216,6 @@ private Q_SLOTS:
         QCOMPARE(outcome->writtenPath, folder_.filePath("movie (1).mp4"));
         QCOMPARE(fileBytes(source), before);
         QCOMPARE(decodedVideoMd5(outcome->writtenPath), decodedVideoMd5(source));
-        QFile::remove(source);
-        QFile::remove(outcome->writtenPath);
     }
 };
 
