@@ -122,19 +122,29 @@ private Q_SLOTS:
 
     // A camera's H.264 and PCM: keeping every track fails as the default mode does, naming the
     // sound; re-encoding keeps it, losslessly.
+    void keepingEveryTrackNeverLosesTheOnlySound_data() {
+        QTest::addColumn<bool>("keepAllTracks");
+        QTest::newRow("default") << false;
+        QTest::newRow("every track") << true;
+    }
+
     void keepingEveryTrackNeverLosesTheOnlySound() {
+        QFETCH(bool, keepAllTracks);
         auto source = made(ClipKind::MovH264Pcm, "camera.mov");
         QVERIFY(!source.isEmpty());
         auto target = folder_.filePath("camera.mp4");
-        for (bool keepAllTracks : {false, true}) {
-            auto outcome =
-                convertOnce(ffmpeg_, source, target, nullptr, {.keepAllTracks = keepAllTracks});
-            QVERIFY(outcome && !outcome->succeeded);
-            QCOMPARE(outcome->reasonCode, QStringLiteral("codecUnsupported"));
-            QCOMPARE(outcome->wholeReason,
-                     QStringLiteral("MP4 不支持音频编码 pcm_s16le（音轨 #0:1）"));
-            QVERIFY(!QFile::exists(target));
-        }
+        auto outcome =
+            convertOnce(ffmpeg_, source, target, nullptr, {.keepAllTracks = keepAllTracks});
+        QVERIFY(outcome && !outcome->succeeded);
+        QCOMPARE(outcome->reasonCode, QStringLiteral("codecUnsupported"));
+        QCOMPARE(outcome->wholeReason, QStringLiteral("MP4 不支持音频编码 pcm_s16le（音轨 #0:1）"));
+        QVERIFY(!QFile::exists(target));
+    }
+
+    void reencodingKeepsTheCamerasSoundLosslessly() {
+        auto source = made(ClipKind::MovH264Pcm, "camera.mov");
+        QVERIFY(!source.isEmpty());
+        auto target = folder_.filePath("camera.mp4");
         auto outcome = convertOnce(ffmpeg_, source, target, nullptr,
                                    {.keepAllTracks = true, .reencode = true});
         QVERIFY(outcome && outcome->succeeded);
