@@ -65,4 +65,13 @@ std::vector<std::string> converterArguments(std::string_view inputPath, std::str
     return arguments;
 }
 
+std::string windowsCommandLine(const std::vector<std::string>& arguments) {
+    std::string text;
+    for (const auto& argument : arguments) {
+        bool quoted = argument.empty() || argument.find_first_of(" \t") != std::string::npos;
+        text += quoted ? " \"" + argument + "\"" : " " + argument;
+    }
+    return text;
+}
+
 } // namespace ziduravev

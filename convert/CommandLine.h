@@ -38,4 +38,9 @@ std::string converterCommandLine(std::string_view inputPath, std::string_view ou
 std::vector<std::string> converterArguments(std::string_view inputPath, std::string_view outputPath,
                                             const Mp4Writing& writing = {});
 
+// An argument vector as Windows command-line text, without the program's name: every argument
+// after a space, one holding a space (or none at all) in double quotes. Paths on Windows cannot
+// hold a double quote.
+std::string windowsCommandLine(const std::vector<std::string>& arguments);
+
 } // namespace ziduravev

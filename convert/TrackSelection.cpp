@@ -259,13 +259,4 @@ std::vector<std::string> chosenTracksArguments(const MediaReport& firstLook, Tra
     return arguments;
 }
 
-std::string windowsCommandLine(const std::vector<std::string>& arguments) {
-    std::string text;
-    for (const auto& argument : arguments) {
-        bool quoted = argument.empty() || argument.find_first_of(" \t") != std::string::npos;
-        text += quoted ? " \"" + argument + "\"" : " " + argument;
-    }
-    return text;
-}
-
 } // namespace ziduravev

@@ -57,9 +57,4 @@ std::vector<std::string> chosenTracksArguments(const MediaReport& firstLook, Tra
 // Sound that decodes to exactly its samples, which ALAC keeps as they are.
 bool isLosslessAudio(std::string_view codec);
 
-// An argument vector as Windows command-line text, without the program's name: every argument
-// after a space, one holding a space (or none at all) in double quotes. Paths on Windows cannot
-// hold a double quote.
-std::string windowsCommandLine(const std::vector<std::string>& arguments);
-
 } // namespace ziduravev

@@ -114,6 +114,12 @@ TEST(ConverterArguments, AreTheSameRequestAsAVector) {
     EXPECT_EQ(converterArguments("/v/$(x) \"a\".avi", "/v/out.mp4"), expected);
 }
 
+TEST(WindowsCommandLine, QuotesWhatHoldsASpace) {
+    EXPECT_EQ(windowsCommandLine(
+                  {"-y", "-i", "D:\\my films\\a.mkv", "-map", "0:1", "", "D:\\out\\a.mp4"}),
+              " -y -i \"D:\\my films\\a.mkv\" -map 0:1 \"\" D:\\out\\a.mp4");
+}
+
 // Apple's tag for the picture, Dolby Vision's box and the index first go in both forms alike.
 TEST(ConverterArguments, SayWhatTheMp4IsWrittenAs) {
     Mp4Writing writing{.appleHevcTag = true, .dolbyVisionBox = false, .indexFirst = true};

@@ -285,10 +285,4 @@ TEST(Reencode, OnlyAFileWithNothingToKeepIsBlocked) {
     EXPECT_EQ(blockingTrack(vp8, true), nullptr);
 }
 
-TEST(WindowsCommandLine, QuotesWhatHoldsASpace) {
-    EXPECT_EQ(windowsCommandLine(
-                  {"-y", "-i", "D:\\my films\\a.mkv", "-map", "0:1", "", "D:\\out\\a.mp4"}),
-              " -y -i \"D:\\my films\\a.mkv\" -map 0:1 \"\" D:\\out\\a.mp4");
-}
-
 } // namespace
