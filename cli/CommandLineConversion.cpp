@@ -196,9 +196,11 @@ void CommandLineConversion::reportOutcome(const QString& source, const Conversio
                printableLines(lines).replace(QLatin1Char('\n'), QStringLiteral("\n    "));
     };
     auto file = printableName(source);
-    if (outcome.succeeded) {
+    auto ending = outcome.ending();
+    if (ending == Ending::Converted || ending == Ending::ConvertedWithNotes) {
         auto written = printableName(QDir::toNativeSeparators(outcome.writtenPath));
-        report((outcome.hasNotes() ? tr("转换完毕（有提示）  %1 -> %2") : tr("转换完毕  %1 -> %2"))
+        report((ending == Ending::ConvertedWithNotes ? tr("转换完毕（有提示）  %1 -> %2")
+                                                     : tr("转换完毕  %1 -> %2"))
                    .arg(file, written),
                out_);
         auto lines = outcome.notes + outcome.playerLines;
@@ -206,7 +208,7 @@ void CommandLineConversion::reportOutcome(const QString& source, const Conversio
             report(indented(lines.join(QLatin1Char('\n'))), out_);
         return;
     }
-    if (outcome.stopped) {
+    if (ending == Ending::Stopped) {
         report(tr("已停止  %1").arg(file), out_);
         return;
     }

@@ -59,10 +59,21 @@ QByteArray line(QJsonObject object, const QString& source) {
 } // namespace
 
 QByteArray jsonResult(const QString& source, const ConversionOutcome& outcome) {
-    QString word = outcome.stopped      ? QStringLiteral("stopped")
-                   : !outcome.succeeded ? QStringLiteral("failed")
-                   : outcome.hasNotes() ? QStringLiteral("converted with notes")
-                                        : QStringLiteral("converted");
+    QString word;
+    switch (outcome.ending()) {
+    case Ending::Converted:
+        word = QStringLiteral("converted");
+        break;
+    case Ending::ConvertedWithNotes:
+        word = QStringLiteral("converted with notes");
+        break;
+    case Ending::Failed:
+        word = QStringLiteral("failed");
+        break;
+    case Ending::Stopped:
+        word = QStringLiteral("stopped");
+        break;
+    }
     QJsonArray kept;
     QJsonArray leftOut;
     if (outcome.succeeded) {

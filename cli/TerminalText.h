@@ -36,10 +36,20 @@ struct RunCounts {
     int total() const { return converted + withNotes + failed + stopped + skipped + alreadyMp4; }
     bool anyFailed() const { return failed + stopped + skipped > 0; }
     void count(const ConversionOutcome& outcome) {
-        if (outcome.succeeded)
-            ++(outcome.hasNotes() ? withNotes : converted);
-        else
-            ++(outcome.stopped ? stopped : failed);
+        switch (outcome.ending()) {
+        case Ending::Converted:
+            ++converted;
+            break;
+        case Ending::ConvertedWithNotes:
+            ++withNotes;
+            break;
+        case Ending::Failed:
+            ++failed;
+            break;
+        case Ending::Stopped:
+            ++stopped;
+            break;
+        }
     }
 };
 

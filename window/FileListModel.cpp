@@ -167,10 +167,12 @@ void FileListModel::setPercent(RowId id, int percent) {
 void FileListModel::setFinished(RowId id, const ConversionOutcome& outcome) {
     changeRow(id, [&](FileRow& row) {
         row.commandLine = outcome.commandLine;
-        if (outcome.stopped) {
+        auto ending = outcome.ending();
+        if (ending == Ending::Stopped) {
             row.state = RowState::Stopped;
-        } else if (outcome.succeeded) {
-            row.state = outcome.hasNotes() ? RowState::SucceededWithNotes : RowState::Succeeded;
+        } else if (ending != Ending::Failed) {
+            row.state = ending == Ending::ConvertedWithNotes ? RowState::SucceededWithNotes
+                                                             : RowState::Succeeded;
             row.percent = 100;
             row.outputPath = outcome.writtenPath;
             row.notes = outcome.notes;

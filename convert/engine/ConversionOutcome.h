@@ -28,6 +28,9 @@ struct ConversionOptions {
     bool indexFirst = false;
 };
 
+// The four ways a conversion ends, as every front end tells them.
+enum class Ending { Converted, ConvertedWithNotes, Failed, Stopped };
+
 // How one conversion ended. Only a normal exit with code 0 and a non-empty output counts as
 // success; a success whose result is not the whole source carries notes; every other end
 // carries a short reason, the whole reason and the converter's lines that matter.
@@ -53,6 +56,13 @@ struct ConversionOutcome {
     QStringList playerLines;
 
     bool hasNotes() const { return succeeded && !notes.isEmpty(); }
+    Ending ending() const {
+        if (stopped)
+            return Ending::Stopped;
+        if (!succeeded)
+            return Ending::Failed;
+        return hasNotes() ? Ending::ConvertedWithNotes : Ending::Converted;
+    }
     bool kept(const std::string& index) const {
         return std::find(keptTracks.begin(), keptTracks.end(), index) != keptTracks.end();
     }
