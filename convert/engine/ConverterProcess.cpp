@@ -2,8 +2,8 @@
 
 #include "CommandLine.h"
 #include "ConversionNotes.h"
-#include "FailureReasons.h"
 #include "ConverterLocation.h"
+#include "FailureReasons.h"
 #include "Mp4Contents.h"
 #include "NativePath.h"
 #include "OpenedSource.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ConversionNotes.h"
-#include "FailureReasons.h"
 #include "ConversionOutcome.h"
+#include "FailureReasons.h"
 #include "MediaReport.h"
 #include "ProgressReader.h"
 
