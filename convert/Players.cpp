@@ -28,9 +28,9 @@ struct Support {
 };
 
 // From the platforms' published lists, as of 2026:
-// - Apple: "Supported media formats" of iPhone and iPad (technical specifications, video and
-//   audio playback) and QuickTime Player's; HEVC only as "hvc1" (HTTP Live Streaming authoring
-//   specification for Apple devices, 1.10).
+// - Apple: the video and audio playback formats listed for iPhone and iPad, and QuickTime
+//   Player's; HEVC only as "hvc1" (Apple's HTTP Live Streaming authoring rules for its
+//   devices, 1.10).
 // - Android: "Supported media formats", developer.android.com/media/platform/supported-formats
 //   (the core formats every device decodes; AC-3 and E-AC-3 are left to the maker).
 // - Browsers: MDN's "Web video codec guide", "Web audio codec guide" and "Media container
