@@ -26,10 +26,11 @@ std::string rate(double value) {
 // A kept picture or sound clearly shorter in the result than its own stated length: the result's
 // and the source's seconds. A subtitle's or a data track's claim says nothing of the film's
 // length. Where no kept track states its own, the source's stated length against the result's.
-std::optional<std::pair<double, double>> shortenedTrack(const MediaReport& report,
+std::optional<std::pair<double, double>> shortenedTrack(const std::vector<TrackFate>& fates,
+                                                        const MediaReport& report,
                                                         const Mp4Contents& result) {
     bool anyOwnLength = false;
-    for (const auto& fate : accountForTracks(report, result)) {
+    for (const auto& fate : fates) {
         const auto& stream = *fate.source;
         if (!fate.result || stream.coverPicture || !stream.seconds ||
             (stream.kind != StreamKind::Video && stream.kind != StreamKind::Audio))
@@ -136,7 +137,8 @@ bool mp4HoldsCodec(StreamKind kind, std::string_view codec) {
 
 std::vector<Message> conversionNotes(const MediaReport& report, const Mp4Contents& result) {
     std::vector<Message> notes;
-    for (const auto& fate : accountForTracks(report, result)) {
+    auto fates = accountForTracks(report, result);
+    for (const auto& fate : fates) {
         const auto& stream = *fate.source;
         if (!fate.kept) {
             bool refused = !mp4HoldsCodec(stream.kind, stream.codec) && !stream.coverPicture;
@@ -160,7 +162,7 @@ std::vector<Message> conversionNotes(const MediaReport& report, const Mp4Content
                 ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "未保留轨道标题：%1"),
                 {describe(stream)}));
     }
-    auto shortened = shortenedTrack(report, result);
+    auto shortened = shortenedTrack(fates, report, result);
     if (shortened || (report.inputEndedEarly && report.duration && result.seconds)) {
         auto [resultSeconds, sourceSeconds] =
             shortened.value_or(std::pair(*result.seconds, *report.duration));

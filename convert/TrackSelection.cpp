@@ -1,6 +1,5 @@
 #include "TrackSelection.h"
 
-#include "CommandLine.h"
 #include "ConversionNotes.h"
 
 #include <algorithm>
@@ -107,7 +106,7 @@ std::vector<const InputStream*> ffmpegsOwnChoice(const std::vector<InputStream>&
         }
         // FFmpeg takes the default flag's share back before weighing this file against others,
         // unless the file's last stream is a cover; with one file, what is left must be above 0.
-        if (chosen && (kind != StreamKind::Video || streams.back().coverPicture == false))
+        if (chosen && (kind != StreamKind::Video || !streams.back().coverPicture))
             best -= kDefault * chosen->defaultTrack;
         return best > 0 ? chosen : nullptr;
     };
@@ -127,6 +126,16 @@ std::vector<StreamMapping> ffmpegsOwnMappings(const std::vector<InputStream>& st
     for (const auto* stream : ffmpegsOwnChoice(streams))
         mappings.push_back({stream->index, "", "0:" + std::to_string(mappings.size())});
     return mappings;
+}
+
+Mp4Writing ffmpegsOwnWriting(const std::vector<InputStream>& streams, bool indexFirst) {
+    Mp4Writing writing;
+    writing.indexFirst = indexFirst;
+    for (const auto* chosen : ffmpegsOwnChoice(streams)) {
+        writing.appleHevcTag = writing.appleHevcTag || takesAppleHevcTag(*chosen);
+        writing.dolbyVisionBox = writing.dolbyVisionBox || chosen->dolbyVision;
+    }
+    return writing;
 }
 
 std::vector<StreamMapping> mappingsOf(const std::vector<PlannedTrack>& planned) {

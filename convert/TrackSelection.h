@@ -4,6 +4,7 @@
 // what becomes of it: copied as it is (the rule), MP4 text for text subtitles, and, when the
 // user asks for it, a new encoding for what MP4 cannot hold.
 
+#include "CommandLine.h"
 #include "MediaReport.h"
 
 #include <string>
@@ -41,6 +42,8 @@ const InputStream* blockingTrack(const MediaReport& firstLook, bool reencode = f
 // scores highest (size or channels, packets seen, the default flag; the first on a tie).
 std::vector<const InputStream*> ffmpegsOwnChoice(const std::vector<InputStream>& streams);
 std::vector<StreamMapping> ffmpegsOwnMappings(const std::vector<InputStream>& streams);
+// How the MP4 is written when FFmpeg chooses: Apple's tag and Dolby Vision's box for its picture.
+Mp4Writing ffmpegsOwnWriting(const std::vector<InputStream>& streams, bool indexFirst);
 
 // The tracks mapped, in the source's order; empty when a track blocks the conversion. Without
 // every track: FFmpeg's own choice.

@@ -1,6 +1,7 @@
 #include "SourceLook.h"
 
 #include "HevcConfiguration.h"
+#include "ProgressReader.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -67,16 +68,6 @@ std::string tagText(std::uint32_t tag) {
     return text;
 }
 
-// "00:01:02.500000000", as Matroska writers state each track's length in its tags.
-std::optional<double> clockSeconds(const std::string& text) {
-    int hours = 0, minutes = 0;
-    double rest = 0;
-    if (std::sscanf(text.c_str(), "%d:%d:%lf", &hours, &minutes, &rest) != 3 || hours < 0 ||
-        minutes < 0 || rest < 0)
-        return std::nullopt;
-    return hours * 3600.0 + minutes * 60.0 + rest;
-}
-
 InputStream describeStream(const AVFormatContext& context, const AVStream& stream,
                            std::int64_t durationAtOpen) {
     const auto& parameters = *stream.codecpar;
@@ -115,8 +106,8 @@ InputStream describeStream(const AVFormatContext& context, const AVStream& strea
         described.seconds = seconds(durationAtOpen, stream.time_base);
     else if (context.duration_estimation_method == AVFMT_DURATION_FROM_PTS && stream.duration > 0)
         described.seconds = seconds(stream.duration, stream.time_base);
-    else
-        described.seconds = clockSeconds(tagValue(stream.metadata, "DURATION"));
+    else if (auto tagged = clockMilliseconds(tagValue(stream.metadata, "DURATION")))
+        described.seconds = static_cast<double>(*tagged) / 1000; // "00:01:02.500000000"
 
     if (parameters.codec_id == AV_CODEC_ID_HEVC)
         described.parameterSetsInConfiguration =
@@ -159,16 +150,14 @@ void keepLibraryQuiet() {
     std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
 }
 
-LookFailure failureOf(int error) {
+UnreadableBecause unreadableBecause(int error) {
     if (error == AVERROR(ENOENT) || error == AVERROR(ENOTDIR))
-        return LookFailure::NotFound;
+        return UnreadableBecause::NotFound;
     if (error == AVERROR(EACCES) || error == AVERROR(EPERM))
-        return LookFailure::NoPermission;
+        return UnreadableBecause::NoPermission;
     if (error == AVERROR_EOF)
-        return LookFailure::CutShort;
-    if (error == AVERROR_INVALIDDATA)
-        return LookFailure::NotMedia;
-    return LookFailure::Other;
+        return UnreadableBecause::CutShort;
+    return UnreadableBecause::NotMedia;
 }
 
 int interruptWhenCancelled(void* cancelled) {
@@ -224,7 +213,7 @@ SourceLook look(AVFormatContext* allocated, const char* url, LookOptions lookOpt
     av_dict_free(&options);
     if (error < 0) {
         result.problem = errorText(error);
-        result.failure = failureOf(error);
+        result.unreadable = unreadableBecause(error);
         return result; // the context went with the failure
     }
     FormatContext context(opened);
@@ -233,7 +222,7 @@ SourceLook look(AVFormatContext* allocated, const char* url, LookOptions lookOpt
         durationsAtOpen.push_back(context->streams[i]->duration);
     if (error = avformat_find_stream_info(context.get(), nullptr); error < 0) {
         result.problem = errorText(error);
-        result.failure = failureOf(error);
+        result.unreadable = unreadableBecause(error);
         return result;
     }
     result.opened = true;

@@ -3,6 +3,7 @@
 // What a source holds, read with FFmpeg's own demuxers in this process: its tracks with their
 // codecs, sizes, flags, names and lengths. Names and metadata are data here, never structure.
 
+#include "FailureReasons.h"
 #include "MediaReport.h"
 
 #include <atomic>
@@ -13,11 +14,9 @@
 
 namespace ziduravev {
 
-enum class LookFailure { None, NotFound, NoPermission, CutShort, NotMedia, Other };
-
 struct SourceLook {
     bool opened = false;
-    LookFailure failure = LookFailure::None;
+    UnreadableBecause unreadable = UnreadableBecause::NotMedia; // why, when not opened
     // Why the source could not be read, in FFmpeg's words ("Invalid data found when processing
     // input", in the program's language where the system has it); empty once opened.
     std::string problem;

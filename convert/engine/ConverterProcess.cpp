@@ -51,19 +51,6 @@ QStringList fromUtf8(const std::vector<std::string>& lines) {
     return converted;
 }
 
-UnreadableBecause unreadableBecause(const SourceLook& look) {
-    switch (look.failure) {
-    case LookFailure::NotFound:
-        return UnreadableBecause::NotFound;
-    case LookFailure::NoPermission:
-        return UnreadableBecause::NoPermission;
-    case LookFailure::CutShort:
-        return UnreadableBecause::CutShort;
-    default:
-        return UnreadableBecause::NotMedia;
-    }
-}
-
 } // namespace
 
 ConverterProcess::ConverterProcess(QString converterPath, QString sourcePath, QString wantedTarget,
@@ -149,8 +136,7 @@ void ConverterProcess::convertLooked(const SourceLook& look) {
     if (done_)
         return;
     if (!look.opened) {
-        auto outcome =
-            failureOutcome(unreadableSource(unreadableBecause(look), sourceIsEmpty()), {});
+        auto outcome = failureOutcome(unreadableSource(look.unreadable, sourceIsEmpty()), {});
         outcome.lastLines = QString::fromStdString(look.problem); // FFmpeg's own words
         finishWith(outcome);
         return;
@@ -169,12 +155,7 @@ void ConverterProcess::convertLooked(const SourceLook& look) {
     auto output = temporary_->path().toStdString();
     if (!options_.keepAllTracks && !options_.reencode) {
         facts_.mappings = ffmpegsOwnMappings(facts_.streams);
-        Mp4Writing writing;
-        writing.indexFirst = options_.indexFirst;
-        for (const auto* chosen : ffmpegsOwnChoice(facts_.streams)) {
-            writing.appleHevcTag = writing.appleHevcTag || takesAppleHevcTag(*chosen);
-            writing.dolbyVisionBox = writing.dolbyVisionBox || chosen->dolbyVision;
-        }
+        auto writing = ffmpegsOwnWriting(facts_.streams, options_.indexFirst);
         run(converterArguments(source, output, writing),
             converterCommandLine(QDir::toNativeSeparators(sourcePath_).toStdString(),
                                  QDir::toNativeSeparators(temporary_->path()).toStdString(),

@@ -112,13 +112,13 @@ private Q_SLOTS:
     void saysWhyItCannotReadASource_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("failure");
-        QTest::newRow("empty") << QByteArray() << int(LookFailure::NotMedia);
+        QTest::newRow("empty") << QByteArray() << int(UnreadableBecause::NotMedia);
         QTest::newRow("text") << QByteArray("not a video at all\n").repeated(50)
-                              << int(LookFailure::NotMedia);
+                              << int(UnreadableBecause::NotMedia);
         QTest::newRow("no index") << QByteArray("\0\0\0\x20"
                                                 "ftypisom")
                                          .append(24, '\0')
-                                  << int(LookFailure::NotMedia);
+                                  << int(UnreadableBecause::NotMedia);
     }
 
     void saysWhyItCannotReadASource() {
@@ -128,11 +128,11 @@ private Q_SLOTS:
         QVERIFY(writeFile(path, bytes));
         auto look = lookAtSource(utf8(path));
         QVERIFY(!look.opened);
-        QCOMPARE(int(look.failure), failure);
+        QCOMPARE(int(look.unreadable), failure);
         QVERIFY(!look.problem.empty());
         QVERIFY(!lookAtBytes(std::string_view(bytes.constData(), bytes.size())).opened);
         auto missing = lookAtSource(utf8(folder_.filePath("gone.mkv")));
-        QCOMPARE(missing.failure, LookFailure::NotFound);
+        QCOMPARE(missing.unreadable, UnreadableBecause::NotFound);
     }
 
     // ASF states a clock of 1,000 a second for every picture: counted, two frames in two seconds.
