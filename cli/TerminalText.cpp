@@ -59,21 +59,4 @@ QString progressLine(int ended, int total, const std::vector<RunningFile>& runni
     return parts.join(QStringLiteral("  "));
 }
 
-QString summaryLine(const RunCounts& counts) {
-    QStringList parts;
-    auto add = [&](int count, const char* pattern) {
-        if (count > 0)
-            parts << QCoreApplication::translate("ziduravev::TerminalText", pattern).arg(count);
-    };
-    add(counts.converted, QT_TRANSLATE_NOOP("ziduravev::TerminalText", "转换完毕 %1"));
-    add(counts.withNotes, QT_TRANSLATE_NOOP("ziduravev::TerminalText", "有提示 %1"));
-    add(counts.failed, QT_TRANSLATE_NOOP("ziduravev::TerminalText", "失败 %1"));
-    add(counts.stopped, QT_TRANSLATE_NOOP("ziduravev::TerminalText", "已停止 %1"));
-    add(counts.skipped, QT_TRANSLATE_NOOP("ziduravev::TerminalText", "跳过 %1"));
-    add(counts.alreadyMp4, QT_TRANSLATE_NOOP("ziduravev::TerminalText", "已是 MP4 %1"));
-    return QCoreApplication::translate("ziduravev::TerminalText", "共 %1 个文件：%2")
-        .arg(QString::number(counts.total()),
-             parts.join(QCoreApplication::translate("ziduravev::TerminalText", "，")));
-}
-
 } // namespace ziduravev

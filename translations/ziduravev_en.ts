@@ -586,26 +586,7 @@ or put ffmpeg into %2.</translation>
     </message>
 </context>
 <context>
-    <name>ziduravev::SponsorWindow</name>
-    <message>
-        <source>赞助作者</source>
-        <translation>Sponsor</translation>
-    </message>
-    <message>
-        <source>sponsor-card.png</source>
-        <translation>sponsor-card-en.png</translation>
-    </message>
-</context>
-<context>
-    <name>ziduravev::TerminalText</name>
-    <message>
-        <source>共 %1 个文件：%2</source>
-        <translation>%1 files: %2</translation>
-    </message>
-    <message>
-        <source>，</source>
-        <translation>, </translation>
-    </message>
+    <name>ziduravev::RunCounts</name>
     <message>
         <source>转换完毕 %1</source>
         <translation>%1 done</translation>
@@ -629,6 +610,25 @@ or put ffmpeg into %2.</translation>
     <message>
         <source>已是 MP4 %1</source>
         <translation>%1 already MP4</translation>
+    </message>
+    <message>
+        <source>共 %1 个文件：%2</source>
+        <translation>%1 files: %2</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
+    <name>ziduravev::SponsorWindow</name>
+    <message>
+        <source>赞助作者</source>
+        <translation>Sponsor</translation>
+    </message>
+    <message>
+        <source>sponsor-card.png</source>
+        <translation>sponsor-card-en.png</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ConversionOutcome.h"
-#include "TerminalText.h"
+#include "RunCounts.h"
 
 #include <map>
 
