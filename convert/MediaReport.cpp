@@ -8,7 +8,7 @@ namespace ziduravev {
 namespace {
 
 constexpr std::size_t kNotableLines = 12;
-constexpr std::size_t kLongestLine = 400; // a line past this is cut: one can be 1,000s long
+constexpr std::size_t kLongestShownLine = 400;
 
 std::size_t indentOf(std::string_view line) {
     auto first = line.find_first_not_of(' ');
@@ -68,31 +68,9 @@ const InputStream* MediaReport::streamWrittenAs(std::string_view outputIndex) co
     return found == mappings.end() ? nullptr : stream(found->input);
 }
 
-MediaReportReader::MediaReportReader(std::vector<KnownName> names,
-                                     std::vector<std::string> metadataLines)
-    : names_(std::move(names)), metadataLines_(std::move(metadataLines)) {
+MediaReportReader::MediaReportReader(std::vector<std::string> metadataLines)
+    : metadataLines_(std::move(metadataLines)) {
     std::erase_if(metadataLines_, [](const std::string& line) { return line.empty(); });
-    std::erase_if(names_, [](const KnownName& known) { return known.name.empty(); });
-    for (const auto& known : names_)
-        longestName_ = std::max(longestName_, known.name.size());
-}
-
-void MediaReportReader::feed(std::string_view output) {
-    if (names_.empty()) {
-        splitLines(output);
-        return;
-    }
-    // Each known name becomes its word before the output is cut into lines; the last bytes wait
-    // for the next piece, as a name may go on in it.
-    held_.append(output);
-    for (const auto& known : names_) {
-        for (auto at = held_.find(known.name); at != std::string::npos;
-             at = held_.find(known.name, at + known.shownAs.size()))
-            held_.replace(at, known.name.size(), known.shownAs);
-    }
-    auto ready = held_.size() > longestName_ ? held_.size() - longestName_ : 0;
-    splitLines(std::string_view(held_).substr(0, ready));
-    held_.erase(0, ready);
 }
 
 // A tag's name or value that holds a line break prints as lines of its own: the part after a
@@ -107,27 +85,14 @@ bool MediaReportReader::isFromMetadata(std::string_view line) const {
     });
 }
 
-void MediaReportReader::splitLines(std::string_view output) {
-    for (char c : output) {
-        if (c == '\r' || c == '\n') {
-            readLine(pending_);
-            pending_.clear();
-        } else if (c != '\0' && pending_.size() <= kLongestLine) {
-            pending_ += c; // a byte past the limit tells whether the cut splits a character
-        }
-    }
-}
-
 MediaReport MediaReportReader::report() const {
-    auto finished = *this;
-    finished.splitLines(finished.held_);
-    finished.readLine(finished.pending_);
-    finished.report_.notableLines.assign(finished.notable_.begin(), finished.notable_.end());
-    return std::move(finished.report_);
+    auto report = report_;
+    report.notableLines.assign(notable_.begin(), notable_.end());
+    return report;
 }
 
 void MediaReportReader::readLine(std::string_view whole) {
-    const auto kept = leftWholeCharacters(whole, static_cast<int>(kLongestLine));
+    const auto kept = leftWholeCharacters(whole, static_cast<int>(kLongestShownLine));
     std::string_view line = kept;
     if (line.empty() || isFromMetadata(line))
         return;
@@ -172,13 +137,6 @@ void MediaReportReader::readLine(std::string_view whole) {
     notable_.emplace_back(line);
     if (notable_.size() > kNotableLines)
         notable_.pop_front();
-}
-
-MediaReport readMediaReport(std::string_view output, std::vector<KnownName> names,
-                            std::vector<std::string> metadataLines) {
-    MediaReportReader reader(std::move(names), std::move(metadataLines));
-    reader.feed(output);
-    return reader.report();
 }
 
 } // namespace ziduravev

@@ -77,35 +77,25 @@ struct KnownName {
     std::string shownAs; // "<source>"
 };
 
-// Reads the output as it arrives, in pieces of any size; holds only what the report needs, so
-// hours of progress lines cost nothing. The lines the source's own tags print (`metadataLines`:
-// what follows a line break in a tag's name or value) are never read as the converter's.
+// Reads the converter's lines (ConverterOutput cuts them) into a report; holds only what the
+// report needs, so hours of progress lines cost nothing. The lines the source's own tags print
+// (`metadataLines`: what follows a line break in a tag's name or value) are never read as the
+// converter's.
 class MediaReportReader final {
 public:
-    explicit MediaReportReader(std::vector<KnownName> names = {},
-                               std::vector<std::string> metadataLines = {});
-    void feed(std::string_view output);
-    // The report so far, with an unfinished last line read as well.
+    explicit MediaReportReader(std::vector<std::string> metadataLines = {});
+    void readLine(std::string_view line);
     MediaReport report() const;
 
 private:
     enum class Section { Other, Banner, Input, Output, Mapping };
 
-    void splitLines(std::string_view output);
-    void readLine(std::string_view line);
     bool isFromMetadata(std::string_view line) const;
 
-    std::vector<KnownName> names_;
     std::vector<std::string> metadataLines_;
-    std::size_t longestName_ = 0;
-    std::string held_;    // output that may end inside a known name
-    std::string pending_; // an unfinished line
     MediaReport report_;
     Section section_ = Section::Other;
     std::deque<std::string> notable_;
 };
-
-MediaReport readMediaReport(std::string_view output, std::vector<KnownName> names = {},
-                            std::vector<std::string> metadataLines = {});
 
 } // namespace ziduravev

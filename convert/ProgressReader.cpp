@@ -6,9 +6,6 @@
 namespace ziduravev {
 namespace {
 
-// A progress line longer than this is not FFmpeg's; drop it rather than grow without bound.
-constexpr std::size_t kLongestLine = 4096;
-
 std::optional<long long> number(std::string_view digits) {
     constexpr std::size_t kMostDigits = 9;
     if (digits.empty() || digits.size() > kMostDigits ||
@@ -53,20 +50,6 @@ std::optional<long long> clockMilliseconds(std::string_view text) {
             fraction = fraction * 10 + (i < digits.size() ? digits[i] - '0' : 0);
     }
     return ((*hours * 60 + *minutes) * 60 + *seconds) * 1000 + fraction;
-}
-
-void ProgressReader::feed(std::string_view output) {
-    while (!output.empty()) {
-        auto end = output.find_first_of("\r\n");
-        auto piece = output.substr(0, end);
-        partialLine_.append(
-            piece.substr(0, kLongestLine - std::min(kLongestLine, partialLine_.size())));
-        if (end == std::string_view::npos)
-            return;
-        readLine(partialLine_);
-        partialLine_.clear();
-        output.remove_prefix(end + 1);
-    }
 }
 
 void ProgressReader::readLine(std::string_view line) {

@@ -1,8 +1,7 @@
 #pragma once
 
-// Follows the converter's output across chunks and works out how far the conversion has come,
-// from the source's length (or the input's "Duration: HH:MM:SS.xx") and the latest
-// "time=HH:MM:SS.xx".
+// Works out from the converter's lines how far the conversion has come: from the source's length
+// (or the input's "Duration: HH:MM:SS.xx") and the latest "time=HH:MM:SS.xx".
 
 #include <optional>
 #include <string>
@@ -19,7 +18,7 @@ public:
     explicit ProgressReader(std::optional<long long> durationMilliseconds = std::nullopt)
         : duration_(durationMilliseconds) {}
 
-    void feed(std::string_view output);
+    void readLine(std::string_view line);
 
     // 0 to 100; none while the duration is unknown.
     std::optional<int> percent() const;
@@ -28,9 +27,6 @@ public:
     std::optional<double> speed() const { return speed_; }
 
 private:
-    void readLine(std::string_view line);
-
-    std::string partialLine_;
     std::optional<long long> duration_;
     long long position_ = 0;
     std::optional<double> speed_;

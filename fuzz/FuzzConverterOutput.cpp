@@ -2,12 +2,11 @@
 // than 8 bytes nor negative, the progress within 0 to 100, the media report's lines bounded,
 // and the words made of it made without fault.
 #include "ConversionNotes.h"
+#include "ConverterOutput.h"
 #include "FailureReasons.h"
 #include "FuzzCheck.h"
-#include "MediaReport.h"
 #include "Mp4Contents.h"
 #include "OutputInterpreter.h"
-#include "ProgressReader.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -16,12 +15,10 @@ using ziduravev::fuzz::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
-    std::string status, time;
-    ProgressReader progress;
     // A source whose name holds a line break and the converter's own words, and a tag's name
     // that prints a line of its own.
-    MediaReportReader report({{"/v/x\n  Stream #0:9: Video: h264 received signal.mkv", "<source>"}},
-                             {"Stream #0:7(eng): Subtitle: subrip", "z"});
+    ConverterOutput output({{"/v/x\n  Stream #0:9: Video: h264 received signal.mkv", "<source>"}},
+                           {"Stream #0:7(eng): Subtitle: subrip", "z"});
     while (input.remaining_bytes() > 0) {
         auto piece = input.ConsumeBytes<unsigned char>(input.ConsumeIntegralInRange(1, 1023));
         auto chunk = normaliseChunk(piece);
@@ -29,19 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // does not look again at what it produced, so " \r\r" becomes " \r".)
         require(chunk.find('\0') == std::string::npos);
         require(chunk.size() <= 2 * piece.size());
-        std::string_view raw(reinterpret_cast<const char*>(piece.data()), piece.size());
-        progress.feed(raw);
-        report.feed(raw);
-        if (chunk.empty())
-            continue;
-        interpretChunk(chunk, status, time);
-        require(status == kStatusCompleted || status == kStatusInputOutputError ||
+        output.feed(std::string_view(reinterpret_cast<const char*>(piece.data()), piece.size()));
+        const auto& status = output.statusText();
+        const auto& time = output.timeText();
+        require(status.empty() || status == kStatusCompleted || status == kStatusInputOutputError ||
                 status == kStatusFileMissing || status == kStatusRunning);
         require(time.size() <= 8 && time.find('-') == std::string::npos);
-        if (auto percent = progress.percent())
+        if (auto percent = output.progress().percent())
             require(*percent >= 0 && *percent <= 100);
     }
-    auto read = report.report();
+    auto read = output.report();
     require(read.notableLines.size() <= 12);
     for (const auto& line : read.notableLines)
         require(!line.empty() && line.size() <= 400 && line.find('\0') == std::string::npos);

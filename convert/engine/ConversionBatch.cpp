@@ -1,7 +1,7 @@
 #include "ConversionBatch.h"
 
 #include "CommandLine.h"
-#include "ConverterProcess.h"
+#include "Conversion.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,14 +54,13 @@ void ConversionBatch::fillFreeSlots() {
             targets_.claim(job.targetFolder.isEmpty()
                                ? beside
                                : QDir(job.targetFolder).filePath(QFileInfo(beside).fileName()));
-        auto* process =
-            new ConverterProcess(converterPath_, job.sourcePath, target, options_, this);
+        auto* process = new Conversion(converterPath_, job.sourcePath, target, options_, this);
         running_.emplace(job.id, process);
-        connect(process, &ConverterProcess::percentChanged, this,
+        connect(process, &Conversion::percentChanged, this,
                 [this, id = job.id](int percent) { Q_EMIT jobPercentChanged(id, percent); });
-        connect(process, &ConverterProcess::speedChanged, this,
+        connect(process, &Conversion::speedChanged, this,
                 [this, id = job.id](double speed) { Q_EMIT jobSpeedChanged(id, speed); });
-        connect(process, &ConverterProcess::finished, this,
+        connect(process, &Conversion::finished, this,
                 [this, id = job.id](const ConversionOutcome& outcome) { jobEnded(id, outcome); });
         Q_EMIT jobStarted(job.id, target);
         process->start();

@@ -12,7 +12,7 @@
 
 namespace ziduravev {
 
-class ConverterProcess;
+class Conversion;
 
 // Remuxing is disk-bound: more converters at once rarely help (bench/ measures it).
 inline constexpr int kMaxConcurrentConversions = 2;
@@ -67,7 +67,7 @@ private:
     QString converterPath_;
     RowListed rowListed_;
     std::deque<BatchJob> waiting_;
-    std::map<RowId, ConverterProcess*> running_;
+    std::map<RowId, Conversion*> running_;
     BatchTargets targets_;
     ConversionOptions options_;
     bool filling_ = false;

@@ -81,6 +81,14 @@ struct ConversionOutcome {
     }
 };
 
+// The converter's lines that matter, one a line.
+inline QString converterLines(const MediaReport& report) {
+    QStringList lines;
+    for (const auto& line : report.notableLines)
+        lines.append(QString::fromStdString(line));
+    return lines.join(QLatin1Char('\n'));
+}
+
 // Short reasons shown after "转换失败：", short enough for the progress column.
 namespace failure {
 inline QString converterMissing() {

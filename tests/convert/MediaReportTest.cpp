@@ -1,9 +1,8 @@
 // The media report and the words made of it, over FFmpeg's output recorded from real runs
 // (FFmpeg 5.1) and in the forms later versions print (6.1: "[out#0/mp4 @ ...]", "KiB",
 // stream ids in brackets, "Non-monotonic DTS"), with the streams those sources hold.
-#include "MediaReport.h"
-
 #include "ConversionNotes.h"
+#include "ConverterOutput.h"
 #include "FailureReasons.h"
 #include "TrackSelection.h"
 
@@ -154,7 +153,7 @@ TEST(MediaReport, KnowsAConverterThatEndedOnASignal) {
 
 TEST(MediaReport, ReadsTheSameInAnyPieces) {
     auto output = recorded("5.1-multi");
-    MediaReportReader reader;
+    ConverterOutput reader;
     for (std::size_t at = 0; at < output.size(); at += 7)
         reader.feed(std::string_view(output).substr(at, 7));
     auto pieces = reader.report();

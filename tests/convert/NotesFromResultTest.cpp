@@ -1,6 +1,7 @@
 // Notes from facts: each source track matched to what the result read back holds, the length
 // rule, and the converter's output read knowing the names inside it.
 #include "ConversionNotes.h"
+#include "ConverterOutput.h"
 #include "FailureReasons.h"
 #include "MediaReport.h"
 #include "Mp4Contents.h"
@@ -366,7 +367,7 @@ TEST(KnownNames, ANameNeverReadsAsTheConvertersWords) {
                                "  Stream #0:0: Video: h264, yuv420p, 160x120\n" +
                                name + ": Invalid data found when processing input\n";
     for (std::size_t piece : {output.size(), std::size_t{7}, std::size_t{1}}) {
-        MediaReportReader reader({{name, "<source>"}});
+        ConverterOutput reader({{name, "<source>"}});
         for (std::size_t at = 0; at < output.size(); at += piece)
             reader.feed(std::string_view(output).substr(at, piece));
         auto report = reader.report();

@@ -1,6 +1,6 @@
 #include "OutputInterpreter.h"
 
-#include "ProgressReader.h"
+#include "ConverterOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -88,42 +88,55 @@ TEST(NormaliseChunk, WidensLineFeedsFoldsSpaceReturnAndStopsAtZero) {
 }
 
 TEST(ProgressReader, ReadsDurationAndLatestTimeAcrossChunks) {
-    ProgressReader reader;
-    EXPECT_EQ(reader.percent(), std::nullopt);
-    reader.feed("  Duration: 00:00:10.00, start: 0.0");
-    EXPECT_EQ(reader.percent(), std::nullopt); // line not complete yet
-    reader.feed("00000, bitrate: 193 kb/s\r\n");
-    EXPECT_EQ(reader.durationMilliseconds(), 10000);
-    EXPECT_EQ(reader.percent(), 0);
-    reader.feed("frame=1 time=00:00:02.50 bitrate=1\rframe=2 time=00:00:0");
-    EXPECT_EQ(reader.percent(), 25);
-    reader.feed("7.00 bitrate=1\r");
-    EXPECT_EQ(reader.percent(), 70);
-    reader.feed("frame=3 time=00:00:12.00 bitrate=1\r");
-    EXPECT_EQ(reader.percent(), 100);
+    ConverterOutput output;
+    EXPECT_EQ(output.progress().percent(), std::nullopt);
+    output.feed("  Duration: 00:00:10.00, start: 0.0");
+    EXPECT_EQ(output.progress().percent(), std::nullopt); // line not complete yet
+    output.feed("00000, bitrate: 193 kb/s\r\n");
+    EXPECT_EQ(output.progress().durationMilliseconds(), 10000);
+    EXPECT_EQ(output.progress().percent(), 0);
+    output.feed("frame=1 time=00:00:02.50 bitrate=1\rframe=2 time=00:00:0");
+    EXPECT_EQ(output.progress().percent(), 25);
+    output.feed("7.00 bitrate=1\r");
+    EXPECT_EQ(output.progress().percent(), 70);
+    output.feed("frame=3 time=00:00:12.00 bitrate=1\r");
+    EXPECT_EQ(output.progress().percent(), 100);
 }
 
 TEST(ProgressReader, IgnoresWhatItCannotRead) {
-    ProgressReader reader;
-    reader.feed("  Duration: N/A, bitrate: N/A\ntime=00:00:01.00\n");
-    EXPECT_EQ(reader.percent(), std::nullopt);
-    reader.feed("  Duration: 00:01:00.00\ntime=-00:00:30.00\ntime=N/A\n");
-    EXPECT_EQ(reader.percent(), 1); // the one second read before the duration still counts
-    reader.feed("time=00:00:30.00\ntime=00:00:15.00\n"); // never goes back
-    EXPECT_EQ(reader.percent(), 50);
+    ConverterOutput output;
+    output.feed("  Duration: N/A, bitrate: N/A\ntime=00:00:01.00\n");
+    EXPECT_EQ(output.progress().percent(), std::nullopt);
+    output.feed("  Duration: 00:01:00.00\ntime=-00:00:30.00\ntime=N/A\n");
+    EXPECT_EQ(output.progress().percent(),
+              1); // the one second read before the duration still counts
+    output.feed("time=00:00:30.00\ntime=00:00:15.00\n"); // never goes back
+    EXPECT_EQ(output.progress().percent(), 50);
 }
 
 TEST(ProgressReader, ReadsTheSpeed) {
-    ProgressReader reader;
-    EXPECT_EQ(reader.speed(), std::nullopt);
-    reader.feed("frame=1 time=00:00:01.00 bitrate=1 speed=N/A    \r");
-    EXPECT_EQ(reader.speed(), std::nullopt);
-    reader.feed("frame=2 time=00:00:02.00 bitrate=1 speed=0.812x    \r");
-    EXPECT_EQ(reader.speed(), 0.812);
-    reader.feed("frame=3 time=00:00:09.00 bitrate=1 speed= 512x    \r");
-    EXPECT_EQ(reader.speed(), 512);
-    reader.feed("frame=4 speed=fast\r"); // what it cannot read leaves the last one
-    EXPECT_EQ(reader.speed(), 512);
+    ConverterOutput output;
+    EXPECT_EQ(output.progress().speed(), std::nullopt);
+    output.feed("frame=1 time=00:00:01.00 bitrate=1 speed=N/A    \r");
+    EXPECT_EQ(output.progress().speed(), std::nullopt);
+    output.feed("frame=2 time=00:00:02.00 bitrate=1 speed=0.812x    \r");
+    EXPECT_EQ(output.progress().speed(), 0.812);
+    output.feed("frame=3 time=00:00:09.00 bitrate=1 speed= 512x    \r");
+    EXPECT_EQ(output.progress().speed(), 512);
+    output.feed("frame=4 speed=fast\r"); // what it cannot read leaves the last one
+    EXPECT_EQ(output.progress().speed(), 512);
+}
+
+// A known name holds back only bytes that may begin it: progress never waits for the next piece.
+TEST(ProgressReader, ReadsEachLineAsItArrivesWhereNamesAreKnown) {
+    ConverterOutput output({{"/videos/frame=clip.mkv", "<source>"}}, {}, 10000);
+    output.feed("frame=1 time=00:00:05.00 bitrate=1\r");
+    EXPECT_EQ(output.progress().percent(), 50);
+    output.feed("frame=2 time=00:00:06.00 bitrate=1\r/videos/fra");
+    EXPECT_EQ(output.progress().percent(), 60);
+    output.feed("me=clip.mkv: time=00:00:09.00\n");
+    EXPECT_EQ(output.progress().percent(), 90);
+    EXPECT_EQ(output.report().notableLines, std::vector<std::string>{"<source>: time=00:00:09.00"});
 }
 
 TEST(ClockMilliseconds, ParsesFractionsOfAnyLength) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Conversion.h"
 #include "ConversionOutcome.h"
-#include "ConverterProcess.h"
 #include "ResultPlacement.h"
 
 #include <QEventLoop>
@@ -32,19 +32,19 @@ inline std::optional<ConversionOutcome> convertOnce(const QString& converter, co
                                                     const QString& wantedTarget,
                                                     QString* writtenTarget = nullptr,
                                                     ConversionOptions options = {}) {
-    ConverterProcess process(converter, source, wantedTarget, options);
+    Conversion conversion(converter, source, wantedTarget, options);
     std::optional<ConversionOutcome> outcome;
     // A real event loop, as the program has: it wakes on output at once, where qWaitFor naps.
     QEventLoop loop;
-    QObject::connect(&process, &ConverterProcess::finished, [&](const ConversionOutcome& ended) {
+    QObject::connect(&conversion, &Conversion::finished, [&](const ConversionOutcome& ended) {
         outcome = ended;
         loop.quit();
     });
     QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-    process.start();
+    conversion.start();
     loop.exec();
     if (writtenTarget)
-        *writtenTarget = process.target();
+        *writtenTarget = conversion.target();
     return outcome;
 }
 

@@ -28,16 +28,16 @@ std::optional<ConversionOutcome> convertWhile(const QString& source, const QStri
                                               const std::function<void()>& meanwhile,
                                               ConversionOptions options = {}) {
     qputenv("ZIDURAVEV_FAKE", "sleep:1500");
-    ConverterProcess process(fakeConverterPath(), source, target, options);
+    Conversion conversion(fakeConverterPath(), source, target, options);
     std::optional<ConversionOutcome> outcome;
     QEventLoop loop;
-    QObject::connect(&process, &ConverterProcess::finished, [&](const ConversionOutcome& ended) {
+    QObject::connect(&conversion, &Conversion::finished, [&](const ConversionOutcome& ended) {
         outcome = ended;
         loop.quit();
     });
     QTimer::singleShot(500, &loop, meanwhile);
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    process.start();
+    conversion.start();
     loop.exec();
     return outcome;
 }

@@ -1,6 +1,7 @@
 // The window for a user whose language is not Chinese: every text in English, and every text
 // fits its component at the fixed layout. With ZIDURAVEV_SCREENSHOTS set it keeps a picture.
 #include "ConversionNotes.h"
+#include "ConverterOutput.h"
 #include "FailureReasons.h"
 #include "FileListModel.h"
 #include "GuiTestSupport.h"

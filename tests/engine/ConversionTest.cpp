@@ -13,7 +13,7 @@
 using namespace ziduravev;
 using namespace ziduravev::test;
 
-class ConverterProcessTest : public QObject {
+class ConversionTest : public QObject {
     Q_OBJECT
 
 private:
@@ -282,17 +282,17 @@ private Q_SLOTS:
 
     void reportsRisingPercents() {
         qputenv("ZIDURAVEV_FAKE", "succeed");
-        ConverterProcess process(fakeConverterPath(), source(), target());
+        Conversion conversion(fakeConverterPath(), source(), target());
         QList<int> percents;
         bool ended = false;
-        connect(&process, &ConverterProcess::percentChanged, [&](int p) { percents.append(p); });
-        connect(&process, &ConverterProcess::finished, [&] { ended = true; });
-        process.start();
+        connect(&conversion, &Conversion::percentChanged, [&](int p) { percents.append(p); });
+        connect(&conversion, &Conversion::finished, [&] { ended = true; });
+        conversion.start();
         QTRY_VERIFY_WITH_TIMEOUT(ended, 30000);
         QVERIFY(!percents.isEmpty());
         QCOMPARE(percents.last(), 100);
         QVERIFY(std::is_sorted(percents.begin(), percents.end()));
-        QCOMPARE(process.timeText(), std::string("00:00:04"));
+        QCOMPARE(conversion.output().timeText(), std::string("00:00:04"));
     }
 
 #ifndef _WIN32
@@ -302,13 +302,13 @@ private Q_SLOTS:
         qputenv("ZIDURAVEV_FAKE_RECORD", record.toUtf8());
         std::optional<ConversionOutcome> outcome;
         {
-            ConverterProcess process(fakeConverterPath(), source(), target());
-            connect(&process, &ConverterProcess::finished,
+            Conversion conversion(fakeConverterPath(), source(), target());
+            connect(&conversion, &Conversion::finished,
                     [&](const ConversionOutcome& o) { outcome = o; });
-            process.start();
+            conversion.start();
             QTRY_COMPARE(convertersWriting(folder_.path()), 1);
             QTRY_VERIFY(fileBytes(record).contains("arg "));
-            process.stop();
+            conversion.stop();
             QVERIFY(outcome && !outcome->succeeded);
             QCOMPARE(outcome->reason, QStringLiteral("已停止"));
         }
@@ -321,8 +321,8 @@ private Q_SLOTS:
     void destroyingARunningConversionCleansUp() {
         qputenv("ZIDURAVEV_FAKE", "hang");
         {
-            ConverterProcess process(fakeConverterPath(), source(), target());
-            process.start();
+            Conversion conversion(fakeConverterPath(), source(), target());
+            conversion.start();
             QTRY_COMPARE(convertersWriting(folder_.path()), 1);
         }
         QCOMPARE(filesIn(folder_.path()), QStringList{"clip.avi"});
@@ -330,5 +330,5 @@ private Q_SLOTS:
 #endif
 };
 
-QTEST_GUILESS_MAIN(ConverterProcessTest)
-#include "ConverterProcessTest.moc"
+QTEST_GUILESS_MAIN(ConversionTest)
+#include "ConversionTest.moc"
