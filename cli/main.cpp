@@ -21,9 +21,23 @@ namespace {
 int convertWithoutWindow(QCoreApplication& application, const QStringList& arguments) {
     auto converter = QString::fromStdString(
         ziduravev::converterPath(QCoreApplication::applicationDirPath().toStdString()));
-    ziduravev::CommandLineConversion conversion(converter, stdout, stderr);
-    if (int status = conversion.prepare(arguments); status >= 0)
-        return status;
+    auto request = ziduravev::parseCommandLine(arguments);
+    switch (request.action) {
+    case ziduravev::CommandLineRequest::Action::ShowHelp:
+        ziduravev::writeText(stdout, ziduravev::usageText());
+        return ziduravev::CommandLineConversion::AllConverted;
+    case ziduravev::CommandLineRequest::Action::ShowVersion:
+        ziduravev::writeText(stdout, QStringLiteral("ziduravev " ZIDURAVEV_VERSION "\n"));
+        return ziduravev::CommandLineConversion::AllConverted;
+    case ziduravev::CommandLineRequest::Action::BadUsage:
+        ziduravev::writeText(stderr, request.problem.endsWith(QLatin1Char('\n'))
+                                         ? request.problem
+                                         : request.problem + QLatin1Char('\n'));
+        return ziduravev::CommandLineConversion::BadUsage;
+    case ziduravev::CommandLineRequest::Action::Convert:
+        break;
+    }
+    ziduravev::CommandLineConversion conversion(converter, std::move(request), stdout, stderr);
 
     ziduravev::TerminationSignals termination;
     QObject::connect(&termination, &ziduravev::TerminationSignals::received, &application,

@@ -4,12 +4,6 @@
 <context>
     <name>ziduravev::CommandLineConversion</name>
     <message>
-        <source>ziduravev: 未知选项 %1
-试试 ziduravev --help</source>
-        <translation>ziduravev: unknown option %1
-Try ziduravev --help</translation>
-    </message>
-    <message>
         <source>文件夹里没有视频</source>
         <translation>no videos in the folder</translation>
     </message>
@@ -17,46 +11,9 @@ Try ziduravev --help</translation>
         <source>没有扩展名</source>
         <translation>no extension</translation>
     </message>
-    <message>
-        <source>跳过：%1  %2</source>
-        <translation>Skipped: %1  %2</translation>
-    </message>
-    <message>
-        <source>转换完毕（有提示）  %1 -&gt; %2</source>
-        <translation>Done with notes  %1 -&gt; %2</translation>
-    </message>
-    <message>
-        <source>转换完毕  %1 -&gt; %2</source>
-        <translation>Done  %1 -&gt; %2</translation>
-    </message>
-    <message>
-        <source>已停止  %1</source>
-        <translation>Stopped  %1</translation>
-    </message>
-    <message>
-        <source>转换失败：%1  %2</source>
-        <translation>Failed: %1  %2</translation>
-    </message>
-    <message>
-        <source>ziduravev: --window 须是第一个参数，且不能与 --json 或其他选项同用
-</source>
-        <translation>ziduravev: --window must be the first argument, and goes with no --json or other option
-</translation>
-    </message>
-    <message>
-        <source>ziduravev: %1 后面须是一个文件夹
-试试 ziduravev --help</source>
-        <translation>ziduravev: %1 must be followed by a folder
-Try ziduravev --help</translation>
-    </message>
-    <message>
-        <source>已是 MP4，跳过</source>
-        <translation>Already MP4, skipped</translation>
-    </message>
-    <message>
-        <source>提示：加上 --reencode 可把 MP4 无法容纳的画面和声音重新编码，转换上面因“编码不支持”而失败的文件</source>
-        <translation>Hint: with --reencode the pictures and sound MP4 cannot hold are encoded anew, which converts the files above that failed as “unsupported”</translation>
-    </message>
+</context>
+<context>
+    <name>ziduravev::CommandLineOptions</name>
     <message>
         <source>用法: ziduravev [--all-tracks] [--reencode] [--faststart] [-o 文件夹] [--trash-source]
                  [--json] [文件或文件夹...]
@@ -112,6 +69,24 @@ sub-folders, less those that are MP4 already. Without arguments the window opens
 Exit status: 0 all converted, 1 any failed or skipped, 2 bad usage;
 128 + the signal&apos;s number when stopped by SIGINT, SIGTERM, SIGHUP or SIGPIPE.
 </translation>
+    </message>
+    <message>
+        <source>ziduravev: --window 须是第一个参数，且不能与 --json 或其他选项同用
+</source>
+        <translation>ziduravev: --window must be the first argument, and goes with no --json or other option
+</translation>
+    </message>
+    <message>
+        <source>ziduravev: %1 后面须是一个文件夹
+试试 ziduravev --help</source>
+        <translation>ziduravev: %1 must be followed by a folder
+Try ziduravev --help</translation>
+    </message>
+    <message>
+        <source>ziduravev: 未知选项 %1
+试试 ziduravev --help</source>
+        <translation>ziduravev: unknown option %1
+Try ziduravev --help</translation>
     </message>
 </context>
 <context>
@@ -583,6 +558,37 @@ or put ffmpeg into %2.</translation>
     <message>
         <source>输出到</source>
         <translation>Save results to</translation>
+    </message>
+</context>
+<context>
+    <name>ziduravev::ResultPrinter</name>
+    <message>
+        <source>跳过：%1  %2</source>
+        <translation>Skipped: %1  %2</translation>
+    </message>
+    <message>
+        <source>已是 MP4，跳过</source>
+        <translation>Already MP4, skipped</translation>
+    </message>
+    <message>
+        <source>转换完毕（有提示）  %1 -&gt; %2</source>
+        <translation>Done with notes  %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>转换完毕  %1 -&gt; %2</source>
+        <translation>Done  %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>已停止  %1</source>
+        <translation>Stopped  %1</translation>
+    </message>
+    <message>
+        <source>转换失败：%1  %2</source>
+        <translation>Failed: %1  %2</translation>
+    </message>
+    <message>
+        <source>提示：加上 --reencode 可把 MP4 无法容纳的画面和声音重新编码，转换上面因“编码不支持”而失败的文件</source>
+        <translation>Hint: with --reencode the pictures and sound MP4 cannot hold are encoded anew, which converts the files above that failed as “unsupported”</translation>
     </message>
 </context>
 <context>

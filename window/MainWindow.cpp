@@ -2,7 +2,6 @@
 
 #include "Announcement.h"
 #include "AnnouncementFetcher.h"
-#include "ConversionBatch.h"
 #include "ConverterLocation.h"
 #include "FileDropTarget.h"
 #include "FileListModel.h"
@@ -293,14 +292,14 @@ void MainWindow::closeOnTerminationSignals(TerminationSignals& termination) {
 }
 
 void MainWindow::connectBatch() {
-    batch_ = new ConversionBatch(
+    batch_ = new BatchSession(
         converterPath_, [model = fileList_](RowId id) { return model->rowById(id) != nullptr; },
         this);
-    connect(batch_, &ConversionBatch::jobWaiting, fileList_, &FileListModel::setWaiting);
-    connect(batch_, &ConversionBatch::jobStarted, fileList_, &FileListModel::setConverting);
-    connect(batch_, &ConversionBatch::jobPercentChanged, fileList_, &FileListModel::setPercent);
-    connect(batch_, &ConversionBatch::jobFinished, fileList_, &FileListModel::setFinished);
-    connect(batch_, &ConversionBatch::finished, startButton_,
+    connect(batch_, &BatchSession::jobWaiting, fileList_, &FileListModel::setWaiting);
+    connect(batch_, &BatchSession::jobStarted, fileList_, &FileListModel::setConverting);
+    connect(batch_, &BatchSession::jobPercentChanged, fileList_, &FileListModel::setPercent);
+    connect(batch_, &BatchSession::jobFinished, fileList_, &FileListModel::setFinished);
+    connect(batch_, &BatchSession::finished, startButton_,
             [button = startButton_] { button->setEnabled(true); });
     reportBatchToTheDesktop();
 }
@@ -308,22 +307,16 @@ void MainWindow::connectBatch() {
 // A user who looked away learns from the task bar how far the batch is, and from one
 // notification how it ended; one who watches the window reads its rows instead.
 void MainWindow::reportBatchToTheDesktop() {
-    connect(batch_, &ConversionBatch::jobPercentChanged, this, [this](RowId id, int percent) {
-        progress_.setPercent(id, percent);
-        desktop_.showProgress(progress_.share());
-    });
-    connect(batch_, &ConversionBatch::jobFinished, this,
-            [this](RowId id, const ConversionOutcome& outcome) {
-                progress_.setFinished(id, outcome);
-                desktop_.showProgress(progress_.share());
-            });
-    connect(batch_, &ConversionBatch::finished, this, [this] {
+    connect(batch_, &BatchSession::progressChanged, this,
+            [this] { desktop_.showProgress(batch_->progress().share()); });
+    connect(batch_, &BatchSession::finished, this, [this] {
+        const auto& counts = batch_->counts();
         // The window says how the batch ended, until the list changes.
-        if (progress_.counts().total() > 0)
-            showHint(summaryLine(progress_.counts()));
+        if (counts.total() > 0)
+            showHint(summaryLine(counts));
         desktop_.clearProgress();
-        if (progress_.counts().total() > 0 && !isActiveWindow())
-            desktop_.notify(QStringLiteral("ziduravev"), summaryLine(progress_.counts()));
+        if (counts.total() > 0 && !isActiveWindow())
+            desktop_.notify(QStringLiteral("ziduravev"), summaryLine(counts));
     });
 }
 
@@ -334,7 +327,6 @@ BatchJob MainWindow::jobFor(const FileRow& row) const {
 
 void MainWindow::startJobs(std::vector<BatchJob> jobs, ConversionOptions options) {
     startButton_->setEnabled(false);
-    progress_.start(static_cast<int>(jobs.size()));
     desktop_.showProgress(0);
     batch_->start(std::move(jobs), options);
 }

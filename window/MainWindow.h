@@ -1,7 +1,6 @@
 #pragma once
 
-#include "BatchProgress.h"
-#include "ConversionBatch.h"
+#include "BatchSession.h"
 #include "DesktopReport.h"
 #include "FileRow.h"
 #include "FolderExpansion.h"
@@ -20,7 +19,6 @@ class QTableView;
 namespace ziduravev {
 
 class AnnouncementFetcher;
-class ConversionBatch;
 class FileDropTarget;
 class FileListModel;
 class OutputFolderChoice;
@@ -98,8 +96,7 @@ private:
     QTableView* list_ = nullptr;
     QLabel* hint_ = nullptr;
     QPushButton* startButton_ = nullptr;
-    ConversionBatch* batch_ = nullptr;
-    BatchProgress progress_;
+    BatchSession* batch_ = nullptr;
     DesktopReport desktop_;
     QAction* keepAllTracks_ = nullptr;
     QAction* reencode_ = nullptr;
