@@ -12,6 +12,7 @@
 #include "ProgressDelegate.h"
 #include "SponsorWindow.h"
 #include "TerminationSignals.h"
+#include "WidgetNames.h"
 #include "WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -57,7 +58,7 @@ void colourText(QLabel* label, QColor colour) {
 
 MainWindow::MainWindow(MainWindowSettings settings, QWidget* parent)
     : QWidget(parent, kFixedWindowFlags), settings_(std::move(settings)) {
-    setObjectName(QStringLiteral("启动窗口"));
+    setObjectName(widgetName::mainWindow());
     setWindowTitle(kTitle);
     setWindowIcon(programIcon());
     fixClientSize(this, kMainWindowClientSize);
@@ -80,7 +81,7 @@ void MainWindow::buildComponents() {
     // Created bottom to top: a later sibling is drawn over an earlier one.
     fileList_ = new FileListModel(this);
     list_ = new QTableView(this);
-    list_->setObjectName(QStringLiteral("超级列表框1"));
+    list_->setObjectName(widgetName::fileList());
     list_->setGeometry(0, 0, 554, 352);
     list_->setModel(fileList_);
     list_->setItemDelegateForColumn(FileListModel::Progress, new ProgressDelegate(list_));
@@ -120,13 +121,14 @@ void MainWindow::buildComponents() {
                          listPalette.color(QPalette::Active, QPalette::HighlightedText));
     list_->setPalette(listPalette);
 
-    makeButton(this, QStringLiteral("按钮_删除选中"), tr("删除选中"), {119, 359, 96, 32});
-    makeButton(this, QStringLiteral("按钮2"), tr("清空列表"), {232, 359, 96, 32});
-    startButton_ =
-        makeButton(this, QStringLiteral("按钮_开始转换"), tr("无损转换"), {7, 359, 96, 32});
+    auto* deleteButton =
+        makeButton(this, widgetName::deleteButton(), tr("删除选中"), {119, 359, 96, 32});
+    auto* clearButton =
+        makeButton(this, widgetName::clearButton(), tr("清空列表"), {232, 359, 96, 32});
+    startButton_ = makeButton(this, widgetName::startButton(), tr("无损转换"), {7, 359, 96, 32});
 
     hint_ = new QLabel(tr("文件直接拖进来就行了"), this);
-    hint_->setObjectName(QStringLiteral("标签_提示"));
+    hint_->setObjectName(widgetName::hint());
     hint_->setGeometry(96, 120, 344, 80);
     hint_->setAlignment(Qt::AlignCenter);
     auto hintFont = hint_->font();
@@ -140,23 +142,21 @@ void MainWindow::buildComponents() {
     hint_->setAutoFillBackground(true);
 
     dropTarget_ = new FileDropTarget(this);
-    dropTarget_->setObjectName(QStringLiteral("拖放对象1"));
+    dropTarget_->setObjectName(widgetName::dropTarget());
 
-    makeButton(this, QStringLiteral("按钮1"), tr("赞助作者"), {456, 357, 88, 57});
+    auto* sponsorButton =
+        makeButton(this, widgetName::sponsorButton(), tr("赞助作者"), {456, 357, 88, 57});
 
     note_ = new QLabel(this);
-    note_->setObjectName(QStringLiteral("透明标签1"));
+    note_->setObjectName(widgetName::note());
     note_->setGeometry(8, 400, 224, 16);
     note_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     note_->setAttribute(Qt::WA_TranslucentBackground);
     colourText(note_, QColor(255, 0, 0));
 
-    connect(findChild<QPushButton*>(QStringLiteral("按钮1")), &QPushButton::clicked, this,
-            &MainWindow::openSponsorWindow);
-    connect(findChild<QPushButton*>(QStringLiteral("按钮2")), &QPushButton::clicked, this,
-            &MainWindow::clearList);
-    connect(findChild<QPushButton*>(QStringLiteral("按钮_删除选中")), &QPushButton::clicked, this,
-            &MainWindow::deleteSelectedRow);
+    connect(sponsorButton, &QPushButton::clicked, this, &MainWindow::openSponsorWindow);
+    connect(clearButton, &QPushButton::clicked, this, &MainWindow::clearList);
+    connect(deleteButton, &QPushButton::clicked, this, &MainWindow::deleteSelectedRow);
     connect(startButton_, &QPushButton::clicked, this, &MainWindow::startBatch);
     connect(dropTarget_, &FileDropTarget::filesDropped, this, &MainWindow::addDroppedFiles);
     buildListMenu();

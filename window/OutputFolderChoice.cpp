@@ -1,5 +1,7 @@
 #include "OutputFolderChoice.h"
 
+#include "WidgetNames.h"
+
 #include <QActionGroup>
 #include <QDir>
 #include <QFileDialog>
@@ -40,7 +42,7 @@ void OutputFolderChoice::choose(const QString& folder) {
 
 void OutputFolderChoice::addMenuTo(QMenu& menu, QWidget* dialogParent) {
     auto* place = menu.addMenu(tr("输出到…"));
-    place->setObjectName(QStringLiteral("输出到"));
+    place->setObjectName(widgetName::outputFolderMenu());
     auto* group = new QActionGroup(place);
     auto current = folder();
     auto addChoice = [&](const QString& text, const QString& choice) {

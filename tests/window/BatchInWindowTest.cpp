@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 #include "OutputFolderChoice.h"
 #include "TestSupport.h"
+#include "WidgetNames.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -48,9 +49,11 @@ private:
     QTemporaryDir settings_;
     std::unique_ptr<MainWindow> window_;
 
-    QTableView* list() { return window_->findChild<QTableView*>(QStringLiteral("超级列表框1")); }
+    QTableView* list() {
+        return window_->findChild<QTableView*>(ziduravev::widgetName::fileList());
+    }
     QPushButton* startButton() {
-        return window_->findChild<QPushButton*>(QStringLiteral("按钮_开始转换"));
+        return window_->findChild<QPushButton*>(ziduravev::widgetName::startButton());
     }
     QString progressCell(int row) {
         return list()->model()->index(row, FileListModel::Progress).data().toString();
@@ -96,7 +99,7 @@ private Q_SLOTS:
         qputenv("ZIDURAVEV_FAKE", "succeed");
         QFile::remove(settings_.filePath("ziduravev.ini"));
         openWindow(true);
-        auto* note = window_->findChild<QLabel*>(QStringLiteral("透明标签1"));
+        auto* note = window_->findChild<QLabel*>(ziduravev::widgetName::note());
         QCOMPARE(note->text(), QStringLiteral("注意：转换后文件与原文件在同一个目录"));
         QTemporaryDir results;
         window_->outputFolder().choose(results.filePath("videos"));
@@ -129,7 +132,7 @@ private Q_SLOTS:
         openWindow(true);
         QMenu menu;
         fillListMenu(menu, *window_, -1);
-        auto* place = menu.findChild<QMenu*>(QStringLiteral("输出到"));
+        auto* place = menu.findChild<QMenu*>(ziduravev::widgetName::outputFolderMenu());
         QVERIFY(place);
         QStringList entries;
         for (auto* action : place->actions())
@@ -138,7 +141,7 @@ private Q_SLOTS:
         auto chosen = QDir::toNativeSeparators(results.filePath("videos"));
         QCOMPARE(entries, (QStringList{"与源文件在同一目录", chosen + "*", "选择文件夹…"}));
         place->actions().first()->trigger();
-        QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("透明标签1"))->text(),
+        QCOMPARE(window_->findChild<QLabel*>(ziduravev::widgetName::note())->text(),
                  QStringLiteral("注意：转换后文件与原文件在同一个目录"));
         QCOMPARE(window_->outputFolder().recentFolders(), QStringList{chosen});
     }
@@ -235,10 +238,10 @@ private Q_SLOTS:
         QTest::mouseClick(startButton(), Qt::LeftButton);
         // Delete row 3 (waiting) and the running row 1; then drop one more file.
         list()->selectRow(2);
-        QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral("按钮_删除选中")),
+        QTest::mouseClick(window_->findChild<QPushButton*>(ziduravev::widgetName::deleteButton()),
                           Qt::LeftButton);
         list()->selectRow(0);
-        QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral("按钮_删除选中")),
+        QTest::mouseClick(window_->findChild<QPushButton*>(ziduravev::widgetName::deleteButton()),
                           Qt::LeftButton);
         auto late = media_.filePath("late.avi");
         writeFile(late, soundSource());
@@ -264,7 +267,7 @@ private Q_SLOTS:
         QVERIFY(dropOn(list()->viewport(), filesData(sources(4))));
         QTest::mouseClick(startButton(), Qt::LeftButton);
         QTRY_COMPARE(convertersWriting(media_.path()), 2);
-        QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral("按钮2")),
+        QTest::mouseClick(window_->findChild<QPushButton*>(ziduravev::widgetName::clearButton()),
                           Qt::LeftButton);
         QVERIFY(startButton()->isEnabled());
         QCOMPARE(list()->model()->rowCount(), 0);
@@ -345,7 +348,7 @@ private Q_SLOTS:
     void theSettingsInForceAreSaid() {
         QFile::remove(settings_.filePath("ziduravev.ini"));
         openWindow(true);
-        auto* hint = window_->findChild<QLabel*>(QStringLiteral("标签_提示"));
+        auto* hint = window_->findChild<QLabel*>(ziduravev::widgetName::hint());
         QCOMPARE(hint->text(), QStringLiteral("文件直接拖进来就行了"));
         QCOMPARE(startButton()->toolTip(), QString());
         window_->reencodeAction()->setChecked(true);
@@ -367,7 +370,7 @@ private Q_SLOTS:
         qputenv("ZIDURAVEV_FAKE", "succeed");
         QFile::remove(settings_.filePath("ziduravev.ini"));
         openWindow(true);
-        auto* hint = window_->findChild<QLabel*>(QStringLiteral("标签_提示"));
+        auto* hint = window_->findChild<QLabel*>(ziduravev::widgetName::hint());
         QTest::mouseClick(startButton(), Qt::LeftButton);
         QVERIFY(hint->isVisible() && hint->text().contains("列表是空的"));
         QVERIFY(startButton()->isEnabled());

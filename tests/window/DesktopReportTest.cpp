@@ -4,6 +4,7 @@
 #include "GuiTestSupport.h"
 #include "MainWindow.h"
 #include "TestSupport.h"
+#include "WidgetNames.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -57,8 +58,9 @@ private:
             files << media.filePath(name);
         for (const auto& file : files)
             QVERIFY(writeFile(file, soundSource()));
-        QVERIFY(dropOn(window.findChild<QTableView*>("超级列表框1")->viewport(), filesData(files)));
-        auto* start = window.findChild<QPushButton*>("按钮_开始转换");
+        QVERIFY(dropOn(window.findChild<QTableView*>(ziduravev::widgetName::fileList())->viewport(),
+                       filesData(files)));
+        auto* start = window.findChild<QPushButton*>(ziduravev::widgetName::startButton());
         QTest::mouseClick(start, Qt::LeftButton);
         QWidget elsewhere; // the user turned to another program
         elsewhere.show();

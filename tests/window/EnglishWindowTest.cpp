@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "TranslatedMessage.h"
 #include "Translation.h"
+#include "WidgetNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,7 +141,7 @@ private Q_SLOTS:
             return all;
         };
         MainWindow window({.programDirectory = programDirectory_.path()});
-        auto* list = window.findChild<QTableView*>(QStringLiteral("超级列表框1"));
+        auto* list = window.findChild<QTableView*>(ziduravev::widgetName::fileList());
         const auto room = list->columnWidth(FileListModel::Progress) - 8;
         auto check = [&] {
             for (const auto& reason : reasons()) {
@@ -168,9 +169,12 @@ private Q_SLOTS:
         QCOMPARE(window.windowTitle(), QStringLiteral("橙舟工坊免费系列 --- ziduravev"));
 
         const QList<QPair<QString, QString>> components{
-            {"按钮_开始转换", "Convert"},     {"按钮_删除选中", "Remove"},
-            {"按钮2", "Clear list"},          {"按钮1", "Sponsor"},
-            {"标签_提示", "Drop files here"}, {"透明标签1", "Note: results go beside the sources"}};
+            {ziduravev::widgetName::startButton(), "Convert"},
+            {ziduravev::widgetName::deleteButton(), "Remove"},
+            {ziduravev::widgetName::clearButton(), "Clear list"},
+            {ziduravev::widgetName::sponsorButton(), "Sponsor"},
+            {ziduravev::widgetName::hint(), "Drop files here"},
+            {ziduravev::widgetName::note(), "Note: results go beside the sources"}};
         for (const auto& [name, text] : components) {
             auto* widget = window.findChild<QWidget*>(name);
             QVERIFY2(widget, qPrintable(name));
@@ -182,7 +186,7 @@ private Q_SLOTS:
                      qPrintable(name + ": " + shown));
         }
 
-        auto* list = window.findChild<QTableView*>(QStringLiteral("超级列表框1"));
+        auto* list = window.findChild<QTableView*>(ziduravev::widgetName::fileList());
         QStringList titles;
         for (int column = 0; column < FileListModel::ColumnCount; ++column) {
             auto title = list->model()->headerData(column, Qt::Horizontal).toString();
@@ -202,7 +206,7 @@ private Q_SLOTS:
             QVERIFY(writeFile(sources.last(), soundSource()));
         }
         QVERIFY(dropOn(list->viewport(), filesData(sources)));
-        auto* start = window.findChild<QPushButton*>(QStringLiteral("按钮_开始转换"));
+        auto* start = window.findChild<QPushButton*>(ziduravev::widgetName::startButton());
         QTest::mouseClick(start, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 30000);
         auto progress = list->model()->index(0, FileListModel::Progress);

@@ -7,6 +7,7 @@
 #include "MainWindow.h"
 #include "NativePath.h"
 #include "TestSupport.h"
+#include "WidgetNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,10 +113,10 @@ private Q_SLOTS:
         MainWindow window({.programDirectory = folder_.path()});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto* list = window.findChild<QTableView*>(QStringLiteral("超级列表框1"));
+        auto* list = window.findChild<QTableView*>(ziduravev::widgetName::fileList());
         QVERIFY(dropOn(list->viewport(), filesData(sources)));
         QCOMPARE(list->model()->rowCount(), kStems.size());
-        auto* start = window.findChild<QPushButton*>(QStringLiteral("按钮_开始转换"));
+        auto* start = window.findChild<QPushButton*>(ziduravev::widgetName::startButton());
         QTest::mouseClick(start, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 120000);
         for (int row = 0; row < list->model()->rowCount(); ++row)

@@ -3,6 +3,7 @@
 #include "FileListModel.h"
 #include "GuiTestSupport.h"
 #include "TestSupport.h"
+#include "WidgetNames.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -36,11 +37,11 @@ private:
     std::unique_ptr<MainWindow> window_;
     QTemporaryDir programDirectory_;
 
-    QTableView* list() { return window_->findChild<QTableView*>(QStringLiteral("超级列表框1")); }
-    QLabel* hint() { return window_->findChild<QLabel*>(QStringLiteral("标签_提示")); }
-    QPushButton* button(const char* name) {
-        return window_->findChild<QPushButton*>(QString::fromUtf8(name));
+    QTableView* list() {
+        return window_->findChild<QTableView*>(ziduravev::widgetName::fileList());
     }
+    QLabel* hint() { return window_->findChild<QLabel*>(ziduravev::widgetName::hint()); }
+    QPushButton* button(const QString& name) { return window_->findChild<QPushButton*>(name); }
     QStringList column(int column) {
         QStringList cells;
         auto* model = list()->model();
@@ -111,14 +112,17 @@ private Q_SLOTS:
     void stacksComponentsInLayoutOrder() {
         // The hint is drawn over the list, the sponsor button and the note over everything.
         auto children = window_->children();
-        auto depth = [&](const char* name) {
-            return children.indexOf(window_->findChild<QWidget*>(QString::fromUtf8(name)));
+        auto depth = [&](const QString& name) {
+            return children.indexOf(window_->findChild<QWidget*>(name));
         };
-        QVERIFY(depth("透明标签1") > depth("按钮1"));
-        QVERIFY(depth("按钮1") > depth("标签_提示"));
-        QVERIFY(depth("标签_提示") > depth("按钮_开始转换"));
-        QVERIFY(depth("按钮_删除选中") > depth("超级列表框1"));
-        QVERIFY(window_->findChild<QObject*>(QStringLiteral("拖放对象1")));
+        QVERIFY(depth(ziduravev::widgetName::note()) >
+                depth(ziduravev::widgetName::sponsorButton()));
+        QVERIFY(depth(ziduravev::widgetName::sponsorButton()) >
+                depth(ziduravev::widgetName::hint()));
+        QVERIFY(depth(ziduravev::widgetName::hint()) > depth(ziduravev::widgetName::startButton()));
+        QVERIFY(depth(ziduravev::widgetName::deleteButton()) >
+                depth(ziduravev::widgetName::fileList()));
+        QVERIFY(window_->findChild<QObject*>(ziduravev::widgetName::dropTarget()));
     }
 
     void stylesTheLabels() {
@@ -126,7 +130,7 @@ private Q_SLOTS:
         QVERIFY(hint()->font().bold());
         QCOMPARE(hint()->font().pixelSize(), 29);
         QVERIFY(hint()->autoFillBackground());
-        auto* note = window_->findChild<QLabel*>(QStringLiteral("透明标签1"));
+        auto* note = window_->findChild<QLabel*>(ziduravev::widgetName::note());
         QCOMPARE(note->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         QVERIFY(!note->autoFillBackground());
     }
@@ -170,7 +174,7 @@ private Q_SLOTS:
                 ownedByMain = sponsor->parentWidget() == window_.get();
                 QTest::keyClick(sponsor, Qt::Key_Escape);
             });
-            QTest::mouseClick(button("按钮1"), Qt::LeftButton);
+            QTest::mouseClick(button(ziduravev::widgetName::sponsorButton()), Qt::LeftButton);
             // exec() returned: Esc closed the sponsor window and only it.
             QCOMPARE(title, QStringLiteral("赞助作者"));
             QCOMPARE(size, QSize(405, 462));
@@ -215,7 +219,7 @@ private Q_SLOTS:
         }
         QVERIFY(dropOn(list()->viewport(), filesData({media.path()})));
         QCOMPARE(list()->model()->rowCount(), 0); // the drop did not wait for the walk
-        QVERIFY(window_->findChild<QLabel*>(QStringLiteral("标签_提示"))->isHidden());
+        QVERIFY(window_->findChild<QLabel*>(ziduravev::widgetName::hint())->isHidden());
         QTRY_COMPARE(list()->model()->rowCount(), kFolders * kFilesEach);
 
         // The folder 20,000 times is a walk of minutes: a window that waited for it on closing
@@ -283,7 +287,8 @@ private Q_SLOTS:
         QCOMPARE(list()->model()->rowCount(), 0);
         QVERIFY(hint()->isVisible());
         // Only the list and the hint take drops.
-        QVERIFY(!dropOn(button("按钮1"), filesData({QStringLiteral("/v/clip.avi")})));
+        QVERIFY(!dropOn(button(ziduravev::widgetName::sponsorButton()),
+                        filesData({QStringLiteral("/v/clip.avi")})));
     }
 
     void dropWithoutExtensionsStillHidesTheHintAndScrollsToTheTop() {
@@ -306,10 +311,10 @@ private Q_SLOTS:
                        filesData({QStringLiteral("/v/a.avi"), QStringLiteral("/v/b.avi"),
                                   QStringLiteral("/v/c.avi")})));
         selectRow(1);
-        QTest::mouseClick(button("按钮_删除选中"), Qt::LeftButton);
+        QTest::mouseClick(button(ziduravev::widgetName::deleteButton()), Qt::LeftButton);
         QCOMPARE(column(0), (QStringList{"1", "3"}));
         // The selection does not move on: a second click deletes nothing.
-        QTest::mouseClick(button("按钮_删除选中"), Qt::LeftButton);
+        QTest::mouseClick(button(ziduravev::widgetName::deleteButton()), Qt::LeftButton);
         QCOMPARE(list()->model()->rowCount(), 2);
 
         QVERIFY(dropOn(list()->viewport(), filesData({QStringLiteral("/v/a.avi")})));
@@ -320,16 +325,17 @@ private Q_SLOTS:
     void deletingTheLastRowOrClearingShowsTheHint() {
         QVERIFY(dropOn(list()->viewport(), filesData({QStringLiteral("/v/a.avi")})));
         selectRow(0);
-        QTest::mouseClick(button("按钮_删除选中"), Qt::LeftButton);
+        QTest::mouseClick(button(ziduravev::widgetName::deleteButton()), Qt::LeftButton);
         QCOMPARE(list()->model()->rowCount(), 0);
         QVERIFY(hint()->isVisible());
 
         QVERIFY(dropOn(list()->viewport(),
                        filesData({QStringLiteral("/v/a.avi"), QStringLiteral("/v/b.avi")})));
-        QTest::mouseClick(button("按钮2"), Qt::LeftButton);
+        QTest::mouseClick(button(ziduravev::widgetName::clearButton()), Qt::LeftButton);
         QCOMPARE(list()->model()->rowCount(), 0);
         QVERIFY(hint()->isVisible());
-        QTest::mouseClick(button("按钮2"), Qt::LeftButton); // already empty
+        QTest::mouseClick(button(ziduravev::widgetName::clearButton()),
+                          Qt::LeftButton); // already empty
         QVERIFY(hint()->isVisible());
     }
 };

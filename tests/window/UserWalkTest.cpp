@@ -5,6 +5,7 @@
 #include "GuiTestSupport.h"
 #include "MainWindow.h"
 #include "TestSupport.h"
+#include "WidgetNames.h"
 
 #include <QContextMenuEvent>
 #include <QDir>
@@ -64,8 +65,8 @@ private Q_SLOTS:
         MainWindow window({.programDirectory = media_.path()}); // FFmpeg from PATH
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto* list = window.findChild<QTableView*>(QStringLiteral("超级列表框1"));
-        auto* start = window.findChild<QPushButton*>(QStringLiteral("按钮_开始转换"));
+        auto* list = window.findChild<QTableView*>(ziduravev::widgetName::fileList());
+        auto* start = window.findChild<QPushButton*>(ziduravev::widgetName::startButton());
         QVERIFY(dropOn(list->viewport(), filesData(clips)));
         QCOMPARE(cell(list, 2, FileListModel::Name), QStringLiteral("录音 pcm"));
         keepPicture(window, QStringLiteral("1-dropped.png"));
@@ -118,9 +119,9 @@ private Q_SLOTS:
         MainWindow window({.programDirectory = program.path()});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto* list = window.findChild<QTableView*>(QStringLiteral("超级列表框1"));
+        auto* list = window.findChild<QTableView*>(ziduravev::widgetName::fileList());
         QVERIFY(dropOn(list->viewport(), filesData(files)));
-        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("按钮_开始转换")),
+        QTest::mouseClick(window.findChild<QPushButton*>(ziduravev::widgetName::startButton()),
                           Qt::LeftButton);
         auto percent = [&](int row) {
             return list->model()

@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 #include "TerminationSignals.h"
 #include "TestSupport.h"
+#include "WidgetNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,9 +58,9 @@ private Q_SLOTS:
         window.closeOnTerminationSignals(termination);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto* list = window.findChild<QTableView*>(QStringLiteral("超级列表框1"));
+        auto* list = window.findChild<QTableView*>(ziduravev::widgetName::fileList());
         QVERIFY(dropOn(list->viewport(), filesData(sources)));
-        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("按钮_开始转换")),
+        QTest::mouseClick(window.findChild<QPushButton*>(ziduravev::widgetName::startButton()),
                           Qt::LeftButton);
         QTRY_COMPARE(convertersWriting(media.path()), 2);
 
