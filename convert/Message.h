@@ -9,12 +9,25 @@
 #include <string_view>
 #include <vector>
 
-// Marks a pattern for the translation tools (lupdate reads it as QT_TRANSLATE_NOOP).
-#define ZIDURAVEV_TRANSLATE_NOOP(context, text) text
-
 namespace ziduravev {
 
-inline constexpr const char* kMessageContext = "ziduravev::ConversionNotes";
+// Every message pattern is translated in this one context.
+inline constexpr std::string_view kMessageContext = "ziduravev::ConversionNotes";
+
+// A pattern under any other context would compile, be listed for translation there and never be
+// translated: it does not compile.
+consteval const char* messagePattern(std::string_view context, const char* text) {
+    if (context != kMessageContext)
+        throw "a message pattern's context is ziduravev::ConversionNotes";
+    return text;
+}
+
+} // namespace ziduravev
+
+// Marks a message pattern for the translation tools (lupdate reads it as QT_TRANSLATE_NOOP).
+#define ZIDURAVEV_TRANSLATE_NOOP(context, text) ::ziduravev::messagePattern(context, text)
+
+namespace ziduravev {
 
 struct Message {
     const char* pattern = nullptr; // none: `text` is shown as it stands (a codec, an index)

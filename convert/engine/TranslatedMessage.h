@@ -10,7 +10,7 @@ namespace ziduravev {
 // A message in the user's language.
 inline QString translated(const Message& text) {
     return QString::fromStdString(render(text, [](const char* pattern) {
-        return QCoreApplication::translate(kMessageContext, pattern).toStdString();
+        return QCoreApplication::translate(kMessageContext.data(), pattern).toStdString();
     }));
 }
 
