@@ -1,5 +1,6 @@
 #include "ConversionNotes.h"
 
+#include "Mp4Codecs.h"
 #include "Text.h"
 #include "TrackAccounting.h"
 
@@ -105,34 +106,6 @@ Message kindName(StreamKind kind) {
         break;
     }
     return message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "轨道"));
-}
-
-bool isTextSubtitle(std::string_view codec) {
-    constexpr std::array<std::string_view, 6> kText{"subrip", "ass",      "ssa",
-                                                    "webvtt", "mov_text", "text"};
-    return std::find(kText.begin(), kText.end(), codec) != kText.end();
-}
-
-bool mp4HoldsCodec(StreamKind kind, std::string_view codec) {
-    // What FFmpeg's MP4 muxer writes without "-strict": measured with the FFmpeg we ship with.
-    constexpr std::array<std::string_view, 11> kVideo{"h264",       "hevc", "mpeg4", "mpeg2video",
-                                                      "mpeg1video", "av1",  "vp9",   "mjpeg",
-                                                      "png",        "vc1",  "dirac"};
-    constexpr std::array<std::string_view, 10> kAudio{"aac",  "mp3",    "mp2",  "ac3", "eac3",
-                                                      "opus", "vorbis", "alac", "dts", "mp1"};
-    auto listed = [codec](const auto& list) {
-        return std::find(list.begin(), list.end(), codec) != list.end();
-    };
-    switch (kind) {
-    case StreamKind::Video:
-        return listed(kVideo);
-    case StreamKind::Audio:
-        return listed(kAudio);
-    case StreamKind::Subtitle:
-        return isTextSubtitle(codec) || codec == "dvd_subtitle";
-    default:
-        return false;
-    }
 }
 
 std::vector<Message> conversionNotes(const MediaReport& report, const Mp4Contents& result) {

@@ -17,10 +17,6 @@ namespace ziduravev {
 // "视频轨", "音轨", "字幕轨", "数据轨", "附件".
 Message kindName(StreamKind kind);
 
-// Whether MP4 holds the codec as it is (for subtitles: after conversion to MP4 text).
-bool mp4HoldsCodec(StreamKind kind, std::string_view codec);
-bool isTextSubtitle(std::string_view codec);
-
 // One note per line, from what the result read back holds: every source track it lacks, every
 // track converted on the way or kept without its title, in the source's order; then a result
 // clearly shorter than the source says it is, and the warnings about damaged input, counted.

@@ -1,6 +1,7 @@
 #include "Mp4Contents.h"
 
 #include "HevcConfiguration.h"
+#include "Mp4Codecs.h"
 #include "Utf8Path.h"
 
 #include <algorithm>
@@ -138,65 +139,11 @@ std::optional<unsigned> objectTypeOf(std::string_view sampleEntry) {
     return static_cast<unsigned char>(data[0]);
 }
 
-std::string codecOfObjectType(unsigned type) {
-    switch (type) {
-    case 0x20:
-        return "mpeg4";
-    case 0x40:
-    case 0x66:
-    case 0x67:
-    case 0x68:
-        return "aac";
-    case 0x60:
-    case 0x61:
-    case 0x62:
-    case 0x63:
-    case 0x64:
-    case 0x65:
-        return "mpeg2video";
-    case 0x69:
-    case 0x6b:
-        return "mp3"; // MPEG audio: layers 1 and 2 are written with the same types
-    case 0x6a:
-        return "mpeg1video";
-    case 0x6c:
-        return "mjpeg";
-    case 0x6d:
-        return "png";
-    case 0xa5:
-        return "ac3";
-    case 0xa6:
-        return "eac3";
-    case 0xa9:
-        return "dts";
-    case 0xdd:
-        return "vorbis";
-    case 0xe0:
-        return "dvd_subtitle";
-    default:
-        return "";
-    }
-}
-
 std::string codecOf(const std::string& entry, std::string_view body) {
-    struct Named {
-        std::string_view entry;
-        std::string_view codec;
-    };
-    constexpr std::array<Named, 21> kNames{
-        {{"avc1", "h264"},    {"avc3", "h264"},     {"hvc1", "hevc"},    {"hev1", "hevc"},
-         {"av01", "av1"},     {"vp09", "vp9"},      {"vp08", "vp8"},     {"jpeg", "mjpeg"},
-         {"png ", "png"},     {"ac-3", "ac3"},      {"ec-3", "eac3"},    {"Opus", "opus"},
-         {"fLaC", "flac"},    {"alac", "alac"},     {"dtsc", "dts"},     {"dtsh", "dts"},
-         {"dtsl", "dts"},     {"tx3g", "mov_text"}, {"c608", "eia_608"}, {"tmcd", "tmcd"},
-         {"text", "bin_data"}}};
-    for (const auto& named : kNames)
-        if (named.entry == entry)
-            return std::string(named.codec);
     if (entry == "mp4a" || entry == "mp4v" || entry == "mp4s")
         if (auto type = objectTypeOf(body))
             return codecOfObjectType(*type);
-    return "";
+    return codecOfSampleEntry(entry);
 }
 
 StreamKind kindOfHandler(std::string_view handler) {

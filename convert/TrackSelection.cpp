@@ -1,6 +1,7 @@
 #include "TrackSelection.h"
 
 #include "ConversionNotes.h"
+#include "Mp4Codecs.h"
 
 #include <algorithm>
 #include <array>
@@ -52,11 +53,6 @@ int aacKilobits(const InputStream& stream) {
     return std::min(std::max(stream.kilobitsPerSecond, floor), kLargestAacKilobits);
 }
 
-// MP4 holds these only through FFmpeg's own, unregistered codes, which almost no player reads.
-bool mp4HoldsOnlyUnofficially(const InputStream& stream) {
-    return stream.codec == "vorbis" || stream.codec == "dirac";
-}
-
 std::optional<PlannedTrack> plan(const InputStream& stream, TrackChoice choice) {
     if (stream.coverPicture)
         return isKeptCover(stream) && choice.everyTrack
@@ -65,7 +61,7 @@ std::optional<PlannedTrack> plan(const InputStream& stream, TrackChoice choice) 
     if (stream.kind == StreamKind::Subtitle && isTextSubtitle(stream.codec))
         return PlannedTrack{&stream, Treatment::MovText, 0};
     if (mp4HoldsCodec(stream.kind, stream.codec) &&
-        !(choice.reencode && mp4HoldsOnlyUnofficially(stream)))
+        !(choice.reencode && mp4HoldsOnlyUnofficially(stream.codec)))
         return PlannedTrack{&stream, Treatment::Copy, 0};
     if (!choice.reencode)
         return std::nullopt;
@@ -166,13 +162,6 @@ std::vector<StreamMapping> mappingsOf(const std::vector<PlannedTrack>& planned) 
 
 bool takesAppleHevcTag(const InputStream& stream) {
     return stream.codec == "hevc" && stream.parameterSetsInConfiguration && !stream.dolbyVision;
-}
-
-bool isLosslessAudio(std::string_view codec) {
-    constexpr std::array<std::string_view, 9> kLossless{"flac", "truehd",  "mlp",  "wavpack", "tta",
-                                                        "ape",  "shorten", "ralf", "alac"};
-    return codec.starts_with("pcm_") ||
-           std::find(kLossless.begin(), kLossless.end(), codec) != kLossless.end();
 }
 
 const InputStream* blockingTrack(const MediaReport& firstLook, bool reencode) {

@@ -57,7 +57,4 @@ std::vector<std::string> chosenTracksArguments(const MediaReport& firstLook, Tra
                                                std::string_view inputPath,
                                                std::string_view outputPath);
 
-// Sound that decodes to exactly its samples, which ALAC keeps as they are.
-bool isLosslessAudio(std::string_view codec);
-
 } // namespace ziduravev

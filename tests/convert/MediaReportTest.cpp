@@ -4,6 +4,7 @@
 #include "ConversionNotes.h"
 #include "ConverterOutput.h"
 #include "FailureReasons.h"
+#include "Mp4Codecs.h"
 #include "TrackSelection.h"
 
 #include <fstream>
