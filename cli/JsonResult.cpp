@@ -76,15 +76,13 @@ QByteArray jsonResult(const QString& source, const ConversionOutcome& outcome) {
     }
     QJsonArray kept;
     QJsonArray leftOut;
-    if (outcome.succeeded) {
-        for (const auto& stream : outcome.media.streams) {
-            auto described = track(stream);
-            // A kept track that is no copy says what it became.
-            for (const auto& [index, codec] : outcome.changedTracks)
-                if (index == stream.index)
-                    described.insert(QStringLiteral("convertedTo"), QString::fromStdString(codec));
-            (outcome.kept(stream.index) ? kept : leftOut).append(described);
-        }
+    for (const auto& end : outcome.tracks) {
+        auto described = track(end.source);
+        // A kept track that is no copy says what it became.
+        if (!end.convertedTo.empty())
+            described.insert(QStringLiteral("convertedTo"),
+                             QString::fromStdString(end.convertedTo));
+        (end.kept ? kept : leftOut).append(described);
     }
     return line({{QStringLiteral("output"),
                   outcome.succeeded ? QJsonValue(outcome.writtenPath) : QJsonValue()},

@@ -104,11 +104,7 @@ ConversionOutcome completeConversion(const ConverterEnd& end, const ConversionFi
             "ziduravev::ConversionNotes", "索引未能放在文件开头：网络播放要等整个文件下载完"))));
     for (const auto& fate : fates) {
         keptEverything = keptEverything && fate.kept && fate.convertedTo.empty();
-        if (fate.kept) {
-            outcome.keptTracks.push_back(fate.source->index);
-            if (!fate.convertedTo.empty())
-                outcome.changedTracks.emplace_back(fate.source->index, fate.convertedTo);
-        }
+        outcome.tracks.push_back({*fate.source, fate.kept, fate.convertedTo});
     }
     if (placement.note)
         outcome.notes.append(translated(*placement.note));

@@ -28,6 +28,13 @@ struct ConversionOptions {
     bool indexFirst = false;
 };
 
+// One of the source's tracks and whether the result holds it, as a copy or as what it became.
+struct TrackEnd {
+    InputStream source;
+    bool kept = false;
+    std::string convertedTo; // the codec it became; empty for a copy
+};
+
 // The four ways a conversion ends, as every front end tells them.
 enum class Ending { Converted, ConvertedWithNotes, Failed, Stopped };
 
@@ -45,9 +52,8 @@ struct ConversionOutcome {
     QString lastLines;    // the converter's lines that matter: its errors and warnings
     QString commandLine;  // the conversion's command as a user would type it; empty if none ran
     MediaReport media;    // the source's tracks and what became of each, as far as known
-    std::vector<std::string> keptTracks; // the source's tracks the result read back holds
-    // Kept tracks that are no longer copies: the source's index and the codec it became.
-    std::vector<std::pair<std::string, std::string>> changedTracks;
+    // What became of each of the source's tracks, in its order, once the result was read back.
+    std::vector<TrackEnd> tracks;
     bool sourceTrashed = false; // the source went to the trash once the result was in place
     // The families of players that play the result as written ("apple", "android", "browsers",
     // "windows"), and a line for each that cannot ("苹果设备无法播放：音轨 #0:1 dts"): told, but
@@ -62,9 +68,6 @@ struct ConversionOutcome {
         if (!succeeded)
             return Ending::Failed;
         return hasNotes() ? Ending::ConvertedWithNotes : Ending::Converted;
-    }
-    bool kept(const std::string& index) const {
-        return std::find(keptTracks.begin(), keptTracks.end(), index) != keptTracks.end();
     }
     static ConversionOutcome failed(const QString& reason, const char* code = "") {
         ConversionOutcome outcome;
