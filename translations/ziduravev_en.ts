@@ -90,6 +90,45 @@ Try ziduravev --help</translation>
     </message>
 </context>
 <context>
+    <name>ziduravev::ConversionChoices</name>
+    <message>
+        <source>保留全部音轨和字幕</source>
+        <translation>Keep all audio tracks and subtitles</translation>
+    </message>
+    <message>
+        <source>无法无损时重新编码</source>
+        <translation>Re-encode what MP4 cannot hold</translation>
+    </message>
+    <message>
+        <source>转换成功后将源文件移到回收站</source>
+        <translation>Move sources to the trash when converted</translation>
+    </message>
+    <message>
+        <source>为网络播放优化</source>
+        <translation>Optimise for web playback</translation>
+    </message>
+    <message>
+        <source>重新编码</source>
+        <translation>re-encoding</translation>
+    </message>
+    <message>
+        <source>保留全部轨道</source>
+        <translation>every track</translation>
+    </message>
+    <message>
+        <source>网络播放优化</source>
+        <translation>optimised for the web</translation>
+    </message>
+    <message>
+        <source>输出到 %1</source>
+        <translation>results to %1</translation>
+    </message>
+    <message>
+        <source>源文件移到回收站</source>
+        <translation>sources to the trash</translation>
+    </message>
+</context>
+<context>
     <name>ziduravev::ConversionNotes</name>
     <message>
         <source>%1（封面）</source>
@@ -489,36 +528,8 @@ or put ffmpeg into %2.</translation>
         <translation>Note: results go beside the sources</translation>
     </message>
     <message>
-        <source>保留全部音轨和字幕</source>
-        <translation>Keep all audio tracks and subtitles</translation>
-    </message>
-    <message>
-        <source>无法无损时重新编码</source>
-        <translation>Re-encode what MP4 cannot hold</translation>
-    </message>
-    <message>
-        <source>转换成功后将源文件移到回收站</source>
-        <translation>Move sources to the trash when converted</translation>
-    </message>
-    <message>
         <source>注意：转换后文件存到 %1</source>
         <translation>Note: results go to %1</translation>
-    </message>
-    <message>
-        <source>重新编码</source>
-        <translation>re-encoding</translation>
-    </message>
-    <message>
-        <source>保留全部轨道</source>
-        <translation>every track</translation>
-    </message>
-    <message>
-        <source>输出到 %1</source>
-        <translation>results to %1</translation>
-    </message>
-    <message>
-        <source>源文件移到回收站</source>
-        <translation>sources to the trash</translation>
     </message>
     <message>
         <source>已开启：%1</source>
@@ -531,14 +542,6 @@ or put ffmpeg into %2.</translation>
     <message>
         <source>列表是空的：先把视频文件拖进来，再按「无损转换」</source>
         <translation>The list is empty: drop video files here, then press “Convert”</translation>
-    </message>
-    <message>
-        <source>为网络播放优化</source>
-        <translation>Optimise for web playback</translation>
-    </message>
-    <message>
-        <source>网络播放优化</source>
-        <translation>optimised for the web</translation>
     </message>
 </context>
 <context>

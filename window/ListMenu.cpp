@@ -1,5 +1,6 @@
 #include "ListMenu.h"
 
+#include "ConversionChoices.h"
 #include "FileListModel.h"
 #include "MainWindow.h"
 #include "OutputFolderChoice.h"
@@ -78,12 +79,12 @@ void fillListMenu(QMenu& menu, MainWindow& window, int row) {
     QObject::connect(removeFinished, &QAction::triggered, &window,
                      [&window] { window.removeFinishedRows(); });
     menu.addSeparator();
-    menu.addAction(window.keepAllTracksAction());
-    menu.addAction(window.reencodeAction());
-    menu.addAction(window.indexFirstAction());
+    menu.addAction(window.choices().keepAllTracks());
+    menu.addAction(window.choices().reencode());
+    menu.addAction(window.choices().indexFirst());
     menu.addSeparator();
-    window.outputFolder().addMenuTo(menu, &window);
-    menu.addAction(window.trashSourceAction());
+    window.choices().outputFolder().addMenuTo(menu, &window);
+    menu.addAction(window.choices().trashSource());
 }
 
 } // namespace ziduravev

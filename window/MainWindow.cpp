@@ -2,6 +2,7 @@
 
 #include "Announcement.h"
 #include "AnnouncementFetcher.h"
+#include "ConversionChoices.h"
 #include "ConverterLocation.h"
 #include "FileDropTarget.h"
 #include "FileListModel.h"
@@ -34,10 +35,6 @@ namespace ziduravev {
 namespace {
 
 const QString kTitle = QStringLiteral("橙舟工坊免费系列 --- ziduravev");
-const QString kKeepAllTracksKey = QStringLiteral("conversion/keepAllTracks");
-const QString kReencodeKey = QStringLiteral("conversion/reencode");
-const QString kTrashSourceKey = QStringLiteral("conversion/trashSource");
-const QString kIndexFirstKey = QStringLiteral("conversion/indexFirst");
 constexpr int kNameColumnWidth = 200;
 
 QPushButton* makeButton(QWidget* window, const QString& name, const QString& text, QRect place) {
@@ -169,34 +166,13 @@ std::unique_ptr<QSettings> MainWindow::openSettings() const {
     return std::make_unique<QSettings>(QStringLiteral("ziduravev"), QStringLiteral("ziduravev"));
 }
 
-QAction* MainWindow::rememberedSetting(const QString& text, const QString& name,
-                                       const QString& key) {
-    auto* action = new QAction(text, this);
-    action->setObjectName(name);
-    action->setCheckable(true);
-    action->setChecked(openSettings()->value(key, false).toBool());
-    connect(action, &QAction::toggled, this,
-            [this, key](bool checked) { openSettings()->setValue(key, checked); });
-    return action;
-}
-
 // What is added to the window lives in the list's context menu; the layout stays as it is.
 void MainWindow::buildListMenu() {
-    keepAllTracks_ = rememberedSetting(tr("保留全部音轨和字幕"),
-                                       QStringLiteral("保留全部音轨和字幕"), kKeepAllTracksKey);
-    reencode_ = rememberedSetting(tr("无法无损时重新编码"), QStringLiteral("无法无损时重新编码"),
-                                  kReencodeKey);
-    trashSource_ =
-        rememberedSetting(tr("转换成功后将源文件移到回收站"),
-                          QStringLiteral("转换成功后将源文件移到回收站"), kTrashSourceKey);
-    indexFirst_ =
-        rememberedSetting(tr("为网络播放优化"), QStringLiteral("为网络播放优化"), kIndexFirstKey);
-    outputFolder_ = new OutputFolderChoice([this] { return openSettings(); }, this);
-    connect(outputFolder_, &OutputFolderChoice::changed, this, &MainWindow::showWhereResultsGo);
+    choices_ = new ConversionChoices([this] { return openSettings(); }, this);
+    connect(&choices_->outputFolder(), &OutputFolderChoice::changed, this,
+            &MainWindow::showWhereResultsGo);
     showWhereResultsGo();
-    for (auto* setting : {keepAllTracks_, reencode_, indexFirst_, trashSource_})
-        connect(setting, &QAction::toggled, this, [this] { showHint(); });
-    connect(outputFolder_, &OutputFolderChoice::changed, this, [this] { showHint(); });
+    connect(choices_, &ConversionChoices::changed, this, [this] { showHint(); });
     showHint();
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
@@ -212,23 +188,8 @@ void MainWindow::buildListMenu() {
             [this](const QModelIndex& index) { openRow(index.row()); });
 }
 
-QStringList MainWindow::settingsInForce() const {
-    QStringList on;
-    if (reencode_->isChecked())
-        on << tr("重新编码");
-    if (keepAllTracks_->isChecked())
-        on << tr("保留全部轨道");
-    if (indexFirst_->isChecked())
-        on << tr("网络播放优化");
-    if (!outputFolder_->folder().isEmpty())
-        on << tr("输出到 %1").arg(QFileInfo(outputFolder_->folder()).fileName());
-    if (trashSource_->isChecked())
-        on << tr("源文件移到回收站");
-    return on;
-}
-
 void MainWindow::showHint(const QString& message) {
-    auto on = settingsInForce();
+    auto on = choices_->inForce();
     auto inForce = on.isEmpty() ? QString() : tr("已开启：%1").arg(on.join(tr("、")));
     startButton_->setToolTip(inForce);
     if (message.isEmpty() && fileList_->rowCount() > 0) {
@@ -253,7 +214,7 @@ void MainWindow::showHint(const QString& message) {
 }
 
 void MainWindow::showWhereResultsGo() {
-    auto folder = outputFolder_->folder();
+    auto folder = choices_->outputFolder().folder();
     if (folder.isEmpty()) {
         note_->setText(tr("注意：转换后文件与原文件在同一个目录"));
         note_->setToolTip(QString());
@@ -322,7 +283,7 @@ void MainWindow::reportBatchToTheDesktop() {
 
 BatchJob MainWindow::jobFor(const FileRow& row) const {
     return {row.id, row.path, row.targetFormat,
-            targetFolderFor(outputFolder_->folder(), row.subfolder)};
+            targetFolderFor(choices_->outputFolder().folder(), row.subfolder)};
 }
 
 void MainWindow::startJobs(std::vector<BatchJob> jobs, ConversionOptions options) {
@@ -342,20 +303,15 @@ void MainWindow::startBatch() {
     for (const auto& row : fileList_->rows())
         if (row.state != RowState::AlreadyMp4)
             jobs.push_back(jobFor(row));
-    startJobs(std::move(jobs), {.keepAllTracks = keepAllTracks_->isChecked(),
-                                .reencode = reencode_->isChecked(),
-                                .trashSource = trashSource_->isChecked(),
-                                .indexFirst = indexFirst_->isChecked()});
+    startJobs(std::move(jobs), choices_->options());
 }
 
 void MainWindow::retryWithReencoding(int row) {
     if (isConverting() || row < 0 || row >= fileList_->rowCount())
         return;
-    startJobs({jobFor(fileList_->rows()[static_cast<std::size_t>(row)])},
-              {.keepAllTracks = keepAllTracks_->isChecked(),
-               .reencode = true,
-               .trashSource = trashSource_->isChecked(),
-               .indexFirst = indexFirst_->isChecked()});
+    auto options = choices_->options();
+    options.reencode = true;
+    startJobs({jobFor(fileList_->rows()[static_cast<std::size_t>(row)])}, options);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -21,7 +21,7 @@ namespace ziduravev {
 class AnnouncementFetcher;
 class FileDropTarget;
 class FileListModel;
-class OutputFolderChoice;
+class ConversionChoices;
 class TerminationSignals;
 
 struct MainWindowSettings {
@@ -48,11 +48,7 @@ public:
     void stopRow(int row);
     void stopAll();
     bool isConverting() const;
-    QAction* keepAllTracksAction() const { return keepAllTracks_; }
-    QAction* reencodeAction() const { return reencode_; }
-    QAction* trashSourceAction() const { return trashSource_; }
-    QAction* indexFirstAction() const { return indexFirst_; }
-    OutputFolderChoice& outputFolder() { return *outputFolder_; }
+    ConversionChoices& choices() { return *choices_; }
     void openSponsorWindow();
     void startBatch();
     // Converts the row again, re-encoding what MP4 cannot hold, when no batch runs.
@@ -83,10 +79,7 @@ private:
     // force; shown while the list is empty or a message stands. The start button's tooltip
     // names the settings too.
     void showHint(const QString& message = QString());
-    QStringList settingsInForce() const;
     void buildListMenu();
-    // A checkable menu entry whose state is kept in the settings under `key`.
-    QAction* rememberedSetting(const QString& text, const QString& name, const QString& key);
     std::unique_ptr<QSettings> openSettings() const;
 
     MainWindowSettings settings_;
@@ -98,11 +91,7 @@ private:
     QPushButton* startButton_ = nullptr;
     BatchSession* batch_ = nullptr;
     DesktopReport desktop_;
-    QAction* keepAllTracks_ = nullptr;
-    QAction* reencode_ = nullptr;
-    QAction* trashSource_ = nullptr;
-    QAction* indexFirst_ = nullptr;
-    OutputFolderChoice* outputFolder_ = nullptr;
+    ConversionChoices* choices_ = nullptr;
     QLabel* note_ = nullptr;
     AnnouncementFetcher* announcement_ = nullptr;
 };

@@ -1,4 +1,5 @@
 // The batch as a user drives it: rows dropped on the real window, "无损转换" clicked.
+#include "ConversionChoices.h"
 #include "FileListModel.h"
 #include "GuiTestSupport.h"
 #include "ListMenu.h"
@@ -102,7 +103,7 @@ private Q_SLOTS:
         auto* note = window_->findChild<QLabel*>(ziduravev::widgetName::note());
         QCOMPARE(note->text(), QStringLiteral("注意：转换后文件与原文件在同一个目录"));
         QTemporaryDir results;
-        window_->outputFolder().choose(results.filePath("videos"));
+        window_->choices().outputFolder().choose(results.filePath("videos"));
         QVERIFY(note->text().startsWith(QStringLiteral("注意：转换后文件存到 ")));
         QVERIFY(note->fontMetrics().horizontalAdvance(note->text()) <= note->width());
         QCOMPARE(note->toolTip(),
@@ -143,7 +144,7 @@ private Q_SLOTS:
         place->actions().first()->trigger();
         QCOMPARE(window_->findChild<QLabel*>(ziduravev::widgetName::note())->text(),
                  QStringLiteral("注意：转换后文件与原文件在同一个目录"));
-        QCOMPARE(window_->outputFolder().recentFolders(), QStringList{chosen});
+        QCOMPARE(window_->choices().outputFolder().recentFolders(), QStringList{chosen});
     }
 
     // A row that failed for a codec MP4 cannot hold says what would convert it, and its menu
@@ -154,7 +155,7 @@ private Q_SLOTS:
         auto webm = media_.filePath("old.webm");
         QVERIFY(makeClip(webm, ClipKind::WebmVp8, 1));
         openWindow(false);
-        QVERIFY(!window_->reencodeAction()->isChecked());
+        QVERIFY(!window_->choices().reencode()->isChecked());
         QVERIFY(dropOn(list()->viewport(), filesData({webm})));
         QTest::mouseClick(startButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 30000);
@@ -179,7 +180,7 @@ private Q_SLOTS:
         QCOMPARE(progressCell(0), QStringLiteral("转换完毕（有提示）"));
         QVERIFY(tooltip(0).contains("已重新编码：视频轨 #0:0 vp8 → h264"));
         QVERIFY(QFileInfo::exists(media_.filePath("old.mp4")));
-        QVERIFY(!window_->reencodeAction()->isChecked());
+        QVERIFY(!window_->choices().reencode()->isChecked());
     }
 
     void convertsEveryRowAndEnablesTheButtonAgain() {
@@ -351,8 +352,8 @@ private Q_SLOTS:
         auto* hint = window_->findChild<QLabel*>(ziduravev::widgetName::hint());
         QCOMPARE(hint->text(), QStringLiteral("文件直接拖进来就行了"));
         QCOMPARE(startButton()->toolTip(), QString());
-        window_->reencodeAction()->setChecked(true);
-        window_->trashSourceAction()->setChecked(true);
+        window_->choices().reencode()->setChecked(true);
+        window_->choices().trashSource()->setChecked(true);
         QVERIFY2(hint->text().contains("已开启：重新编码、源文件移到回收站"),
                  qPrintable(hint->text()));
         QCOMPARE(startButton()->toolTip(), QStringLiteral("已开启：重新编码、源文件移到回收站"));
@@ -360,8 +361,8 @@ private Q_SLOTS:
         QVERIFY(dropOn(list()->viewport(), filesData(sources(1))));
         QVERIFY(hint->isHidden());
         QCOMPARE(startButton()->toolTip(), QStringLiteral("已开启：重新编码、源文件移到回收站"));
-        window_->reencodeAction()->setChecked(false);
-        window_->trashSourceAction()->setChecked(false);
+        window_->choices().reencode()->setChecked(false);
+        window_->choices().trashSource()->setChecked(false);
         QCOMPARE(startButton()->toolTip(), QString());
     }
 
