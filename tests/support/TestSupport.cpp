@@ -58,12 +58,38 @@ QByteArray runProgram(const QString& program, const QStringList& arguments) {
     return process.readAllStandardOutput();
 }
 
+bool runsCleanly(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+QString textOf(const QByteArray& output) {
+    return QString::fromUtf8(output).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+ProgramRun runToEnd(const QString& program, const QStringList& arguments,
+                    const RunSettings& settings) {
+    QProcess process;
+    process.setProcessEnvironment(settings.environment);
+    if (!settings.workingFolder.isEmpty())
+        process.setWorkingDirectory(settings.workingFolder);
+    process.start(program, arguments);
+    ProgramRun run;
+    run.ended = process.waitForFinished(settings.milliseconds);
+    if (!run.ended)
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = textOf(process.readAllStandardOutput());
+    run.err = textOf(process.readAllStandardError());
+    return run;
+}
+
 namespace {
 
 bool runFfmpeg(const QStringList& arguments) {
-    QProcess process;
-    process.start(realFfmpegPath(), QStringList{"-v", "error", "-y"} + arguments);
-    return process.waitForFinished(120000) && process.exitCode() == 0;
+    return runsCleanly(realFfmpegPath(), QStringList{"-v", "error", "-y"} + arguments);
 }
 
 // Options without spaces in their values, written as one text.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,26 @@ QString realFfmpegPath();
 
 // Runs a program to its end; returns its standard output, or an empty text when it failed.
 QByteArray runProgram(const QString& program, const QStringList& arguments);
+// Runs a program to its end; whether it exited normally with code 0.
+bool runsCleanly(const QString& program, const QStringList& arguments);
+
+// A program run to its end: whether it ended in time, its exit code (-1 when it did not end or
+// crashed), and its output, with Windows' line ends read as "\n".
+struct ProgramRun {
+    bool ended = false;
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+struct RunSettings {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QString workingFolder = {}; // empty: this process's
+    int milliseconds = 120000;
+};
+ProgramRun runToEnd(const QString& program, const QStringList& arguments,
+                    const RunSettings& settings = {});
+// A program's output as text; Windows' line ends read as "\n".
+QString textOf(const QByteArray& output);
 
 enum class ClipKind {
     MkvH264Aac,

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -127,15 +126,14 @@ private Q_SLOTS:
     void throughTheCommandLine() {
         auto directory = folder_.filePath("terminal.v1");
         auto sources = placeSources(directory);
-        QProcess program;
-        program.setWorkingDirectory(directory);
         // Relative names, as a user types them; "--" lets "-y.mkv" be a file.
         QStringList arguments{"--"};
         for (const auto& source : sources)
             arguments << QFileInfo(source).fileName();
-        program.start(QStringLiteral(ZIDURAVEV_PROGRAM), arguments);
-        QVERIFY(program.waitForFinished(120000));
-        QCOMPARE(program.exitCode(), 0);
+        auto run =
+            runToEnd(QStringLiteral(ZIDURAVEV_PROGRAM), arguments, {.workingFolder = directory});
+        QVERIFY(run.ended);
+        QCOMPARE(run.exitCode, 0);
         verifyConverted(directory, sources);
     }
 };
