@@ -830,8 +830,7 @@ private Q_SLOTS:
         QCOMPARE(filesIn(folder.path()).filter(".ziduravev-"), QStringList{});
         const auto converters = recordedConverters(records.filePath("converters"));
         QVERIFY(converters.size() < files.size()); // the run ended early
-        for (auto converter : converters)
-            QTRY_VERIFY_WITH_TIMEOUT(processEnded(converter), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(stillRunning(converters), QList<qint64>(), 20000);
     }
 
 #endif
@@ -854,8 +853,7 @@ private Q_SLOTS:
         QCOMPARE(converters.size(), 2);
         process.kill(); // SIGKILL; TerminateProcess on Windows
         QVERIFY(process.waitForFinished(10000));
-        for (auto converter : converters)
-            QTRY_VERIFY_WITH_TIMEOUT(processEnded(converter), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(stillRunning(converters), QList<qint64>(), 20000);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "MediaReport.h"
 
 #include "ConversionNotes.h"
+#include "ConvertTestSupport.h"
 #include "FailureReasons.h"
 #include "TrackSelection.h"
 
@@ -13,6 +14,7 @@
 #include <sstream>
 
 using namespace ziduravev;
+using namespace ziduravev::test;
 
 namespace {
 
@@ -24,30 +26,12 @@ std::string recorded(const std::string& name) {
     return text.str();
 }
 
-ResultTrack held(StreamKind kind, const char* codec, const char* language = "und") {
-    ResultTrack track;
-    track.kind = kind;
-    track.codec = codec;
-    track.language = language;
-    track.chapters = std::string_view(codec) == "bin_data";
-    track.timecode = std::string_view(codec) == "tmcd";
-    return track;
-}
-
 Mp4Contents resultHolding(std::vector<ResultTrack> tracks, std::optional<double> seconds = {}) {
     Mp4Contents result;
     result.whole = true;
     result.tracks = std::move(tracks);
     result.seconds = seconds;
     return result;
-}
-
-// The notes as a user under a Chinese locale reads them.
-std::vector<std::string> notesOf(const MediaReport& report, const Mp4Contents& result) {
-    std::vector<std::string> lines;
-    for (const auto& note : conversionNotes(report, result))
-        lines.push_back(render(note));
-    return lines;
 }
 
 InputStream stream(const char* index, StreamKind kind, const char* codec, const char* language = "",

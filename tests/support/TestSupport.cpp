@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -26,6 +27,10 @@ QStringList nativePaths(const QStringList& paths) {
     for (const auto& path : paths)
         native.append(QDir::toNativeSeparators(path));
     return native;
+}
+
+QString uniqueName() {
+    return "ziduravev-test-" + QUuid::createUuid().toString(QUuid::Id128).left(12);
 }
 
 QString deployedConverter(const QString& programDirectory) {
@@ -304,6 +309,14 @@ bool processEnded(qint64 processId) {
 #else
     return ::kill(static_cast<pid_t>(processId), 0) != 0;
 #endif
+}
+
+QList<qint64> stillRunning(const QList<qint64>& processIds) {
+    QList<qint64> running;
+    for (auto processId : processIds)
+        if (!processEnded(processId))
+            running << processId;
+    return running;
 }
 
 QList<qint64> recordedConverters(const QString& record) {

@@ -79,6 +79,9 @@ QByteArray streamMd5(const QString& path, const QString& stream);
 // The file's own metadata as ffprobe lists it, "TAG:key=value" a line.
 QString formatTags(const QString& path);
 
+// A name no other run takes, for a window's hand-over socket.
+QString uniqueName();
+
 // The paths as the program shows them: with "\\" on Windows.
 QStringList nativePaths(const QStringList& paths);
 
@@ -94,6 +97,8 @@ QStringList filesIn(const QString& folder);
 bool trashHolds(const QString& folder, const QString& fileName, const QByteArray& bytes);
 // Whether the process with that id has ended (or never was).
 bool processEnded(qint64 processId);
+// Those of the processes that have not ended.
+QList<qint64> stillRunning(const QList<qint64>& processIds);
 // The process ids the fake converter wrote into its record, in order.
 QList<qint64> recordedConverters(const QString& record);
 

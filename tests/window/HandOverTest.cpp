@@ -11,7 +11,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUuid>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -40,10 +39,6 @@ bool sendWithoutWaiting(QLocalSocket& sender, const QString& name, const QString
         paths.push_back(nativeFromPath(file).toStdString());
     sender.connectToServer(name);
     return sender.waitForConnected(5000) && sender.write(bytesOf(handOverMessage(paths))) > 0;
-}
-
-QString uniqueName() {
-    return "ziduravev-test-" + QUuid::createUuid().toString(QUuid::Id128).left(12);
 }
 
 } // namespace

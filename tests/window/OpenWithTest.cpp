@@ -8,7 +8,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUuid>
 #include <csignal>
 
 using namespace ziduravev;
@@ -21,10 +20,6 @@ QProcessEnvironment windowEnvironment(const QString& name) {
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("ZIDURAVEV_WINDOW_NAME", name);
     return environment;
-}
-
-QString uniqueName() {
-    return "ziduravev-test-" + QUuid::createUuid().toString(QUuid::Id128).left(12);
 }
 
 } // namespace

@@ -17,14 +17,6 @@
 using namespace ziduravev;
 using namespace ziduravev::test;
 
-namespace {
-
-bool processRuns(pid_t pid) {
-    return ::kill(pid, 0) == 0;
-}
-
-} // namespace
-
 class WindowTerminationTest : public QObject {
     Q_OBJECT
 
@@ -66,16 +58,9 @@ private Q_SLOTS:
         ::raise(signalNumber);
         QTRY_VERIFY(!window.isVisible());
         QCOMPARE(filesIn(media.path()), (QStringList{"a.avi", "b.avi"}));
-        const auto lines = QString::fromUtf8(fileBytes(record)).split('\n');
-        qunsetenv("ZIDURAVEV_FAKE_RECORD");
-        int converters = 0;
-        for (const auto& line : lines) {
-            if (line.startsWith("pid ")) {
-                ++converters;
-                QVERIFY(!processRuns(static_cast<pid_t>(line.mid(4).toInt())));
-            }
-        }
-        QCOMPARE(converters, 2);
+        const auto converters = recordedConverters(record);
+        QCOMPARE(converters.size(), 2);
+        QCOMPARE(stillRunning(converters), QList<qint64>());
     }
 };
 
