@@ -480,6 +480,14 @@ private Q_SLOTS:
             QVERIFY(QDir().mkpath(QFileInfo(file).path()));
             QVERIFY(writeFile(file, soundSource()));
         }
+        // Writable again at the end, also after a failure, so that the folder can be removed.
+        auto writable = qScopeGuard([card] {
+            if (::geteuid() != 0)
+                for (const auto* folder : {"a", "b", ""})
+                    QFile::setPermissions(QDir(card).filePath(QString::fromLatin1(folder)),
+                                          QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
+        });
         if (::geteuid() == 0) {
             QCOMPARE(QProcess::execute("mount", {"-o", "remount,ro", card}), 0);
         } else {

@@ -336,6 +336,37 @@ int convertersWriting(const QString& folder) {
     return files;
 }
 
+EnvironmentVariable::EnvironmentVariable(const char* name)
+    : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), was_(qgetenv(name)) {}
+
+EnvironmentVariable::EnvironmentVariable(const char* name, const QByteArray& value)
+    : EnvironmentVariable(name) {
+    set(value);
+}
+
+EnvironmentVariable::~EnvironmentVariable() {
+    if (wasSet_)
+        qputenv(name_, was_);
+    else
+        qunsetenv(name_);
+}
+
+void EnvironmentVariable::set(const QByteArray& value) {
+    qputenv(name_, value);
+}
+
+void EnvironmentVariable::unset() {
+    qunsetenv(name_);
+}
+
+WorkingFolder::WorkingFolder(const QString& path)
+    : was_(QDir::currentPath()), changed_(QDir::setCurrent(path)) {}
+
+WorkingFolder::~WorkingFolder() {
+    if (changed_)
+        QDir::setCurrent(was_);
+}
+
 } // namespace ziduravev::test
 
 namespace ziduravev::test {

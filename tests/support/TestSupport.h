@@ -105,4 +105,38 @@ QList<qint64> recordedConverters(const QString& record);
 // How many converters have begun their file inside a private folder of `folder`.
 int convertersWriting(const QString& folder);
 
+// An environment variable changed for as long as the guard lives, then given back as it was
+// found (with its value, empty, or not set at all), also when the test returns half-way.
+class EnvironmentVariable {
+public:
+    explicit EnvironmentVariable(const char* name);
+    EnvironmentVariable(const char* name, const QByteArray& value);
+    ~EnvironmentVariable();
+    EnvironmentVariable(const EnvironmentVariable&) = delete;
+    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+
+    void set(const QByteArray& value);
+    void unset();
+
+private:
+    const char* name_;
+    bool wasSet_;
+    QByteArray was_;
+};
+
+// The process's working folder changed for as long as the guard lives.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const QString& path);
+    ~WorkingFolder();
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+    bool changed() const { return changed_; }
+
+private:
+    QString was_;
+    bool changed_;
+};
+
 } // namespace ziduravev::test

@@ -209,10 +209,10 @@ private Q_SLOTS:
     }
 
     void aMissingConverterFailsEveryRow() {
-        auto path = qgetenv("PATH");
-        qputenv("PATH", ""); // no FFmpeg to fall back on
-        openWindow(false);
-        qputenv("PATH", path);
+        {
+            EnvironmentVariable searchPath("PATH", ""); // no FFmpeg to fall back on
+            openWindow(false);
+        }
         QVERIFY(dropOn(list()->viewport(), filesData(sources(2))));
         QTest::mouseClick(startButton(), Qt::LeftButton);
         QTRY_VERIFY(startButton()->isEnabled());
@@ -326,14 +326,14 @@ private Q_SLOTS:
         openWindow(true);
         QVERIFY(dropOn(list()->viewport(), filesData(sources(1))));
         QTemporaryDir noPrograms;
-        auto path = qgetenv("PATH");
-        qputenv("PATH", noPrograms.path().toUtf8());
-        QMenu menu;
-        fillListMenu(menu, *window_, 0);
-        for (auto* action : menu.actions())
-            if (action->text() == "打开所在文件夹")
-                action->trigger();
-        qputenv("PATH", path);
+        {
+            EnvironmentVariable searchPath("PATH", noPrograms.path().toUtf8());
+            QMenu menu;
+            fillListMenu(menu, *window_, 0);
+            for (auto* action : menu.actions())
+                if (action->text() == "打开所在文件夹")
+                    action->trigger();
+        }
         QTRY_VERIFY(QToolTip::isVisible());
         QVERIFY2(QToolTip::text().startsWith("无法打开 " + QDir::toNativeSeparators(media_.path()) +
                                              "：没有能打开它的程序"),

@@ -47,7 +47,7 @@ private:
     // Converts the files, named in a folder of their own, with the slow fake converter in a
     // window that is not the active one.
     void convertFiles(const QTemporaryDir& media, const QStringList& names) {
-        qputenv("ZIDURAVEV_FAKE", "slow");
+        EnvironmentVariable fake("ZIDURAVEV_FAKE", "slow");
         MainWindow window({.programDirectory = programDirectory_.path(),
                            .settingsFile = settings_.filePath("settings.ini")});
         window.show();
@@ -65,7 +65,6 @@ private:
         QApplication::setActiveWindow(&elsewhere);
         QTRY_VERIFY(!window.isActiveWindow());
         QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 60000);
-        qunsetenv("ZIDURAVEV_FAKE");
     }
 
 private Q_SLOTS:

@@ -41,8 +41,8 @@ private Q_SLOTS:
         }
         QTemporaryDir records;
         auto record = records.filePath("converters");
-        qputenv("ZIDURAVEV_FAKE", "hang");
-        qputenv("ZIDURAVEV_FAKE_RECORD", record.toUtf8());
+        EnvironmentVariable fake("ZIDURAVEV_FAKE", "hang");
+        EnvironmentVariable recordVariable("ZIDURAVEV_FAKE_RECORD", record.toUtf8());
 
         MainWindow window({.programDirectory = programDirectory.path()});
         TerminationSignals termination;
