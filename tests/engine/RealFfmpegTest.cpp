@@ -135,9 +135,13 @@ private Q_SLOTS:
         auto result = outcome->writtenPath;
         QCOMPARE(streamsOf(result), (QStringList{"video h264 und", "audio aac eng", "audio ac3 ger",
                                                  "subtitle mov_text chi", "data bin_data eng"}));
+        QList<QByteArray> copied, original;
         for (const auto& stream :
-             {QStringLiteral("0:v:0"), QStringLiteral("0:a:0"), QStringLiteral("0:a:1")})
-            QCOMPARE(streamMd5(result, stream), streamMd5(source, stream));
+             {QStringLiteral("0:v:0"), QStringLiteral("0:a:0"), QStringLiteral("0:a:1")}) {
+            copied << streamMd5(result, stream);
+            original << streamMd5(source, stream);
+        }
+        QCOMPARE(copied, original);
         QCOMPARE(filesIn(folder_.path()), (QStringList{"multi.mkv", "multi.mp4"}));
     }
 

@@ -87,10 +87,12 @@ private Q_SLOTS:
         QCOMPARE(look.streams[2].channels, 6);
         QVERIFY(look.streams[1].hadPackets && look.streams[2].hadPackets);
         // Each track's own length, from the tags Matroska writers leave.
-        for (const auto& stream : look.streams) {
-            QVERIFY(stream.seconds);
-            QVERIFY(qAbs(*stream.seconds - 2.0) < 0.1);
-        }
+        QStringList lengths;
+        for (const auto& stream : look.streams)
+            lengths << (!stream.seconds                     ? QStringLiteral("none")
+                        : qAbs(*stream.seconds - 2.0) < 0.1 ? QStringLiteral("2 s")
+                                                            : QString::number(*stream.seconds));
+        QCOMPARE(lengths, QStringList(3, QStringLiteral("2 s")));
     }
 
     // A tag whose name holds line breaks stays one tag: no stream is made of it, and the lines
@@ -111,9 +113,14 @@ private Q_SLOTS:
         auto fromDisk = lookAtSource(utf8(path));
         auto fromMemory = lookAtBytes(std::string_view(bytes.constData(), bytes.size()));
         QVERIFY(fromMemory.opened);
-        QCOMPARE(fromMemory.streams.size(), fromDisk.streams.size());
-        for (std::size_t i = 0; i < fromDisk.streams.size(); ++i)
-            QCOMPARE(fromMemory.streams[i].codec, fromDisk.streams[i].codec);
+        auto codecs = [](const auto& look) {
+            QStringList names;
+            for (const auto& stream : look.streams)
+                names << QString::fromStdString(stream.codec);
+            return names;
+        };
+        QCOMPARE(codecs(fromMemory), codecs(fromDisk));
+        QCOMPARE(codecs(fromDisk).size(), 5);
     }
 
     void saysWhyItCannotReadASource_data() {

@@ -189,8 +189,8 @@ private Q_SLOTS:
         QCOMPARE(progressCell(1), QStringLiteral("转换中..."));
         QCOMPARE(progressCell(2), QStringLiteral("等待中"));
         QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 30000);
-        for (int row = 0; row < 3; ++row)
-            QCOMPARE(progressCell(row), QStringLiteral("转换完毕"));
+        QCOMPARE((QStringList{progressCell(0), progressCell(1), progressCell(2)}),
+                 QStringList(3, QStringLiteral("转换完毕")));
         QCOMPARE(filesIn(media_.path()), (QStringList{"clip1.avi", "clip1.mp4", "clip2.avi",
                                                       "clip2.mp4", "clip3.avi", "clip3.mp4"}));
     }

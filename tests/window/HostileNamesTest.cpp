@@ -65,8 +65,11 @@ private:
             expected << stem + ".mkv" << stem + ".mp4";
         expected.sort();
         QCOMPARE(filesIn(directory), expected); // no "pwned", no leftovers
+        QStringList otherVideo;
         for (const auto& stem : kStems)
-            QCOMPARE(decodedVideoMd5(directory + QLatin1Char('/') + stem + ".mp4"), clipVideo_);
+            if (decodedVideoMd5(directory + QLatin1Char('/') + stem + ".mp4") != clipVideo_)
+                otherVideo << stem;
+        QCOMPARE(otherVideo, QStringList());
         QVERIFY(!QFile::exists(QDir::current().filePath("pwned")));
     }
 
@@ -117,9 +120,10 @@ private Q_SLOTS:
         auto* start = window.findChild<QPushButton*>(QStringLiteral("按钮_开始转换"));
         QTest::mouseClick(start, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 120000);
+        QStringList progress;
         for (int row = 0; row < list->model()->rowCount(); ++row)
-            QCOMPARE(list->model()->index(row, FileListModel::Progress).data().toString(),
-                     QStringLiteral("转换完毕"));
+            progress << list->model()->index(row, FileListModel::Progress).data().toString();
+        QCOMPARE(progress, QStringList(kStems.size(), QStringLiteral("转换完毕")));
         verifyConverted(directory, sources);
     }
 

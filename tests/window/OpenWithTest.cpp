@@ -38,9 +38,12 @@ private Q_SLOTS:
         QVERIFY(ldd.waitForFinished(10000));
         auto libraries = QString::fromUtf8(ldd.readAllStandardOutput());
         QVERIFY(libraries.contains("libQt6Core"));
+        QStringList linked;
         for (const auto& display : {"libQt6Gui", "libQt6Widgets", "libQt6Network", "libcurl",
                                     "libX11", "libxcb", "libGL", "libEGL"})
-            QVERIFY2(!libraries.contains(QLatin1String(display)), display);
+            if (libraries.contains(QLatin1String(display)))
+                linked << QLatin1String(display);
+        QCOMPARE(linked, QStringList());
     }
 #endif
 
