@@ -65,8 +65,9 @@ void writeOutput(const char* path, std::size_t bytes, int seconds = 4, bool trai
     descriptor.append(16, '\0');
     auto entry = mp4Box("mp4a", std::string(28, '\0') + mp4Box("esds", descriptor));
     auto sampleTable = mp4Box("stbl", mp4Box("stsd", std::string("\0\0\0\0\0\0\0\x01", 8) + entry));
-    auto track = mp4Box("trak", mp4Box("mdia", mp4Box("mdhd", lengthHeader(24, seconds)) +
-                                             mp4Box("hdlr", handler) + mp4Box("minf", sampleTable)));
+    auto track =
+        mp4Box("trak", mp4Box("mdia", mp4Box("mdhd", lengthHeader(24, seconds)) +
+                                          mp4Box("hdlr", handler) + mp4Box("minf", sampleTable)));
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << mp4Box("ftyp", std::string("isom\0\0\x02\0isom", 12))
         << mp4Box("mdat", std::string(bytes, 'v'));
