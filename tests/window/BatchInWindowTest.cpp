@@ -81,6 +81,18 @@ private:
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
+    // Switches the window's remembered settings off when it goes, also after a failure: one left
+    // on would be remembered for the tests that follow.
+    auto settingsOffAtTheEnd() {
+        return qScopeGuard([this] {
+            if (!window_)
+                return;
+            for (const auto* name : {"保留全部音轨和字幕", "无法无损时重新编码", "为网络播放优化",
+                                     "转换成功后将源文件移到回收站"})
+                if (auto* setting = window_->findChild<QAction*>(QString::fromUtf8(name)))
+                    setting->setChecked(false);
+        });
+    }
 
 private Q_SLOTS:
     void init() {
@@ -348,6 +360,7 @@ private Q_SLOTS:
         auto* hint = window_->findChild<QLabel*>(QStringLiteral("标签_提示"));
         QCOMPARE(hint->text(), QStringLiteral("文件直接拖进来就行了"));
         QCOMPARE(startButton()->toolTip(), QString());
+        auto settingsOff = settingsOffAtTheEnd();
         window_->reencodeAction()->setChecked(true);
         window_->trashSourceAction()->setChecked(true);
         QVERIFY2(hint->text().contains("已开启：重新编码、源文件移到回收站"),
@@ -555,6 +568,7 @@ private Q_SLOTS:
         openWindow(false);
         auto* action = window_->findChild<QAction*>(setting);
         QVERIFY(action && action->isCheckable() && !action->isChecked());
+        auto settingsOff = settingsOffAtTheEnd();
         action->trigger();
         openWindow(false); // a restart
         action = window_->findChild<QAction*>(setting);
