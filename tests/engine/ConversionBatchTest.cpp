@@ -71,6 +71,7 @@ private Q_SLOTS:
         QDir(folder_.path()).removeRecursively();
         QVERIFY(QDir().mkpath(folder_.path()));
     }
+    void cleanup() { qunsetenv("ZIDURAVEV_FAKE"); }
 
     void runsAPoolInRowOrderAndRefillsAFreedSlotAtOnce() {
         qputenv("ZIDURAVEV_FAKE", "sleep:150");

@@ -99,7 +99,10 @@ private Q_SLOTS:
         QDir(media_.path()).removeRecursively();
         QVERIFY(QDir().mkpath(media_.path()));
     }
-    void cleanup() { window_.reset(); }
+    void cleanup() {
+        window_.reset();
+        qunsetenv("ZIDURAVEV_FAKE");
+    }
 
     // A dropped folder's results go to the chosen folder, its sub-folders kept; its MP4s are
     // rows that say why they are left out; the choice is remembered with the recent folders,

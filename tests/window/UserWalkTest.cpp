@@ -109,7 +109,7 @@ private Q_SLOTS:
     void showsProgressBarsWhileConverting() {
         QTemporaryDir program;
         QVERIFY(!deployFakeConverter(program.path()).isEmpty());
-        qputenv("ZIDURAVEV_FAKE", "slow");
+        EnvironmentVariable fake("ZIDURAVEV_FAKE", "slow");
         QStringList files;
         for (const auto& name : {"a.mkv", "b.mkv", "c.mkv"}) {
             files << media_.filePath(QString::fromUtf8(name));
