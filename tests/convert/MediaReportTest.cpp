@@ -36,13 +36,9 @@ Mp4Contents resultHolding(std::vector<ResultTrack> tracks, std::optional<double>
 
 InputStream stream(const char* index, StreamKind kind, const char* codec, const char* language = "",
                    const char* title = "") {
-    InputStream made;
-    made.index = index;
-    made.kind = kind;
-    made.codec = codec;
+    auto made = track(index, kind, codec);
     made.language = language;
     made.title = title;
-    made.hadPackets = true;
     return made;
 }
 

@@ -15,12 +15,8 @@ namespace {
 
 InputStream source(const char* index, StreamKind kind, const char* codec, const char* tag = "",
                    bool cover = false, const char* title = "") {
-    InputStream stream;
-    stream.index = index;
-    stream.kind = kind;
-    stream.codec = codec;
+    auto stream = track(index, kind, codec, cover);
     stream.tag = tag;
-    stream.coverPicture = cover;
     stream.title = title;
     return stream;
 }
