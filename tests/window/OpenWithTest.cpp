@@ -33,10 +33,9 @@ private:
 private Q_SLOTS:
 #ifdef __linux__
     void theCommandLineNeedsNoDisplayStack() {
-        QProcess ldd;
-        ldd.start("ldd", {program_});
-        QVERIFY(ldd.waitForFinished(10000));
-        auto libraries = QString::fromUtf8(ldd.readAllStandardOutput());
+        auto ldd = runToEnd("ldd", {program_}, {.milliseconds = 10000});
+        QVERIFY(ldd.ended);
+        const auto& libraries = ldd.out;
         QVERIFY(libraries.contains("libQt6Core"));
         QStringList linked;
         for (const auto& display : {"libQt6Gui", "libQt6Widgets", "libQt6Network", "libcurl",
@@ -74,13 +73,12 @@ private Q_SLOTS:
         QVERIFY(first.listen());
         QSignalSpy received(&first, &SingleWindow::filesReceived);
         QTemporaryDir folder;
-        QProcess second;
-        second.setProcessEnvironment(windowEnvironment(name));
         // Through a shell: a Qt argument list could not hold the byte.
-        second.start("bash",
-                     {"-c", "\"$0\" --window \"$1\"/clip$'\\xff'.mkv", program_, folder.path()});
-        QVERIFY(second.waitForFinished(20000));
-        QCOMPARE(second.exitCode(), 0);
+        auto second = runToEnd(
+            "bash", {"-c", "\"$0\" --window \"$1\"/clip$'\\xff'.mkv", program_, folder.path()},
+            {.environment = windowEnvironment(name), .milliseconds = 20000});
+        QVERIFY(second.ended);
+        QCOMPARE(second.exitCode, 0);
         QTRY_COMPARE(received.size(), 1);
         auto files = received.first().first().toStringList();
         QCOMPARE(files.size(), 1);
