@@ -147,9 +147,8 @@ private Q_SLOTS:
         QTemporaryDir programDirectory;
         auto program = deployWithFake(programDirectory);
         QTemporaryDir top;
-        QVERIFY(QDir(top.path()).mkpath("sub/deeper"));
-        for (const auto& name : QStringList{"a.mkv", "sub/clip.avi", "sub/deeper/vp9.webm"})
-            QVERIFY(writeFile(top.filePath(name), soundSource()));
+        QVERIFY(!writeSoundSources(top.path(), {"a.mkv", "sub/clip.avi", "sub/deeper/vp9.webm"})
+                     .isEmpty());
         const QStringList folders{top.path(), top.filePath("sub"), top.filePath("sub/deeper")};
         QList<QStringList> after;
         for (int run = 0; run < 3; ++run) {
@@ -171,8 +170,7 @@ private Q_SLOTS:
         auto program = programDirectory.filePath("ziduravev");
         QVERIFY(QFile::copy(QStringLiteral(ZIDURAVEV_PROGRAM), program));
         QTemporaryDir folder;
-        QVERIFY(writeFile(folder.filePath("a.mkv"), soundSource()));
-        QVERIFY(writeFile(folder.filePath("b.mkv"), soundSource()));
+        QVERIFY(!writeSoundSources(folder.path(), {"a.mkv", "b.mkv"}).isEmpty());
         RunSettings settings{.milliseconds = 30000};
         settings.environment.insert("PATH", folder.path()); // no ffmpeg anywhere
         auto run =
@@ -324,8 +322,7 @@ private Q_SLOTS:
         QTemporaryDir programDirectory;
         auto program = deployWithFake(programDirectory);
         QTemporaryDir folder;
-        QVERIFY(writeFile(folder.filePath("a.avi"), soundSource()));
-        QVERIFY(writeFile(folder.filePath("b.avi"), soundSource()));
+        QVERIFY(!writeSoundSources(folder.path(), {"a.avi", "b.avi"}).isEmpty());
         RunSettings settings{.milliseconds = 10000};
         for (const auto& name : QStringList{"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
             settings.environment.remove(name);
@@ -402,10 +399,10 @@ private Q_SLOTS:
         QTemporaryDir programDirectory;
         auto program = deployWithFake(programDirectory);
         QTemporaryDir folder;
-        QVERIFY(QDir(folder.path()).mkpath("片库.2024/season 1"));
-        for (const auto& name : {"片库.2024/ep10.mkv", "片库.2024/ep2.mkv",
-                                 "片库.2024/season 1/a.avi", "片库.2024/notes.txt"})
-            QVERIFY(writeFile(folder.filePath(QString::fromUtf8(name)), soundSource()));
+        QVERIFY(
+            !writeSoundSources(folder.path(), {"片库.2024/ep10.mkv", "片库.2024/ep2.mkv",
+                                               "片库.2024/season 1/a.avi", "片库.2024/notes.txt"})
+                 .isEmpty());
         RunSettings settings{.milliseconds = 20000};
         settings.environment.insert("ZIDURAVEV_FAKE", "sleep:1");
         auto run = runToEnd(program, {folder.filePath("片库.2024")}, settings);
@@ -430,8 +427,9 @@ private Q_SLOTS:
         auto program = deployWithFake(programDirectory);
         qunsetenv("ZIDURAVEV_FAKE");
         QTemporaryDir folder;
-        for (const auto* name : {"VID_1.mp4", "VID_2.MP4", "clip_MP4.MP4", "old.avi"})
-            QVERIFY(writeFile(folder.filePath(QString::fromLatin1(name)), soundSource()));
+        QVERIFY(
+            !writeSoundSources(folder.path(), {"VID_1.mp4", "VID_2.MP4", "clip_MP4.MP4", "old.avi"})
+                 .isEmpty());
         for (int time = 1; time <= 3; ++time) {
             auto run = runToEnd(program, {folder.path()});
             QCOMPARE(run.exitCode, 0);
@@ -475,11 +473,7 @@ private Q_SLOTS:
                 QSKIP("no disk can be mounted here");
             unmount.emplace([card] { QProcess::execute("umount", {card}); });
         }
-        for (const auto* name : {"y.avi", "a/x.avi", "b/x.avi", "a/phone.mp4"}) {
-            auto file = QDir(card).filePath(QString::fromLatin1(name));
-            QVERIFY(QDir().mkpath(QFileInfo(file).path()));
-            QVERIFY(writeFile(file, soundSource()));
-        }
+        QVERIFY(!writeSoundSources(card, {"y.avi", "a/x.avi", "b/x.avi", "a/phone.mp4"}).isEmpty());
         // Writable again at the end, also after a failure, so that the folder can be removed.
         auto writable = qScopeGuard([card] {
             if (::geteuid() != 0)
@@ -643,8 +637,7 @@ private Q_SLOTS:
         QTemporaryDir programDirectory;
         auto program = deployWithFake(programDirectory);
         QTemporaryDir folder;
-        QVERIFY(writeFile(folder.filePath("a.avi"), soundSource()));
-        QVERIFY(writeFile(folder.filePath("b.avi"), soundSource()));
+        QVERIFY(!writeSoundSources(folder.path(), {"a.avi", "b.avi"}).isEmpty());
         QTemporaryDir records;
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("ZIDURAVEV_FAKE", "hang");
@@ -687,8 +680,7 @@ private Q_SLOTS:
         QTemporaryDir programDirectory;
         auto program = deployWithFake(programDirectory);
         QTemporaryDir folder;
-        for (const auto& name : QStringList{"a.mkv", "b.mkv", "c.mkv"})
-            QVERIFY(writeFile(folder.filePath(name), soundSource()));
+        QVERIFY(!writeSoundSources(folder.path(), {"a.mkv", "b.mkv", "c.mkv"}).isEmpty());
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("ZIDURAVEV_FAKE", "slow");
         QProcess process;
@@ -723,11 +715,8 @@ private Q_SLOTS:
         QTemporaryDir programDirectory;
         auto program = deployWithFake(programDirectory);
         QTemporaryDir folder;
-        QStringList files;
-        for (const auto& name : QStringList{"a.avi", "b.avi", "c.avi"}) {
-            files << folder.filePath(name);
-            QVERIFY(writeFile(files.last(), soundSource()));
-        }
+        const auto files = writeSoundSources(folder.path(), {"a.avi", "b.avi", "c.avi"});
+        QVERIFY(!files.isEmpty());
 
         QProcess process;
         auto environment = QProcessEnvironment::systemEnvironment();
@@ -817,11 +806,11 @@ private Q_SLOTS:
         auto program = deployWithFake(programDirectory);
         QTemporaryDir folder;
         QTemporaryDir records;
-        QStringList files;
-        for (char name = 'a'; name <= 'h'; ++name) {
-            files << folder.filePath(QString(QLatin1Char(name)) + ".avi");
-            QVERIFY(writeFile(files.last(), soundSource()));
-        }
+        QStringList names;
+        for (char name = 'a'; name <= 'h'; ++name)
+            names << QString(QLatin1Char(name)) + ".avi";
+        const auto files = writeSoundSources(folder.path(), names);
+        QVERIFY(!files.isEmpty());
         QProcess process;
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("ZIDURAVEV_FAKE", "sleep:300");
@@ -848,8 +837,7 @@ private Q_SLOTS:
         QTemporaryDir programDirectory;
         auto program = deployWithFake(programDirectory);
         QTemporaryDir folder;
-        QVERIFY(writeFile(folder.filePath("a.avi"), soundSource()));
-        QVERIFY(writeFile(folder.filePath("b.avi"), soundSource()));
+        QVERIFY(!writeSoundSources(folder.path(), {"a.avi", "b.avi"}).isEmpty());
         QProcess process;
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("ZIDURAVEV_FAKE", "hang");

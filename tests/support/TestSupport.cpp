@@ -292,6 +292,17 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
            file.write(bytes) == bytes.size();
 }
 
+QStringList writeSoundSources(const QString& folder, const QStringList& names) {
+    QStringList paths;
+    for (const auto& name : names) {
+        auto path = QDir(folder).filePath(name);
+        if (!QDir().mkpath(QFileInfo(path).path()) || !writeFile(path, soundSource()))
+            return {};
+        paths << path;
+    }
+    return paths;
+}
+
 QStringList filesIn(const QString& folder) {
     auto names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     names.sort();

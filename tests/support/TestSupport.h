@@ -90,6 +90,9 @@ QByteArray fileBytes(const QString& path);
 // silence as WAV (8 kHz, 8 bits, mono).
 QByteArray soundSource(int seconds = 4);
 bool writeFile(const QString& path, const QByteArray& bytes);
+// Writes soundSource() under each name (which may name sub-folders) in `folder`; returns their
+// paths, or none at all when one could not be written.
+QStringList writeSoundSources(const QString& folder, const QStringList& names);
 // Names of everything in the folder (files, folders, hidden ones), sorted.
 QStringList filesIn(const QString& folder);
 // Whether the desktop's trash (the user's, or the one at the top of the folder's disk) holds a

@@ -63,13 +63,10 @@ private:
             .toString();
     }
     QStringList sources(int count) {
-        QStringList paths;
-        for (int i = 1; i <= count; ++i) {
-            auto path = media_.filePath(QStringLiteral("clip%1.avi").arg(i));
-            writeFile(path, soundSource());
-            paths << path;
-        }
-        return paths;
+        QStringList names;
+        for (int i = 1; i <= count; ++i)
+            names << QStringLiteral("clip%1.avi").arg(i);
+        return writeSoundSources(media_.path(), names);
     }
     void openWindow(bool deployFake) {
         QDir(programDirectory_.path()).removeRecursively();
@@ -121,10 +118,7 @@ private Q_SLOTS:
                  "注意：转换后文件存到 " + QDir::toNativeSeparators(results.filePath("videos")));
 
         auto tree = media_.filePath("trip");
-        for (const auto* name : {"day1/a.avi", "day2/a.avi", "VID_1.mp4"}) {
-            QVERIFY(QDir().mkpath(QFileInfo(tree + "/" + QString::fromLatin1(name)).path()));
-            QVERIFY(writeFile(tree + "/" + QString::fromLatin1(name), soundSource()));
-        }
+        QVERIFY(!writeSoundSources(tree, {"day1/a.avi", "day2/a.avi", "VID_1.mp4"}).isEmpty());
         QVERIFY(dropOn(list()->viewport(), filesData({tree})));
         QTRY_COMPARE(list()->model()->rowCount(), 3);
         QCOMPARE(progressCell(0), QStringLiteral("已是 MP4，跳过"));
@@ -464,12 +458,11 @@ private Q_SLOTS:
     // cut in the middle.
     void twentyRowsFitTheList() {
         openWindow(true);
-        QStringList files;
-        for (int i = 1; i <= 20; ++i) {
-            files << media_.filePath(
-                QStringLiteral("a very long name of a holiday film %1.avi").arg(i));
-            QVERIFY(writeFile(files.last(), soundSource()));
-        }
+        QStringList names;
+        for (int i = 1; i <= 20; ++i)
+            names << QStringLiteral("a very long name of a holiday film %1.avi").arg(i);
+        const auto files = writeSoundSources(media_.path(), names);
+        QVERIFY(!files.isEmpty());
         QVERIFY(dropOn(list()->viewport(), filesData(files)));
         QTRY_VERIFY(list()->verticalScrollBar()->isVisible());
         QVERIFY(!list()->horizontalScrollBar()->isVisible());

@@ -52,11 +52,8 @@ private:
                            .settingsFile = settings_.filePath("settings.ini")});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QStringList files;
-        for (const auto& name : names)
-            files << media.filePath(name);
-        for (const auto& file : files)
-            QVERIFY(writeFile(file, soundSource()));
+        const auto files = writeSoundSources(media.path(), names);
+        QVERIFY(!files.isEmpty());
         QVERIFY(dropOn(window.findChild<QTableView*>("超级列表框1")->viewport(), filesData(files)));
         auto* start = window.findChild<QPushButton*>("按钮_开始转换");
         QTest::mouseClick(start, Qt::LeftButton);

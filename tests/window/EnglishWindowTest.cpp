@@ -230,11 +230,8 @@ private Q_SLOTS:
 
         // Every state of the progress column fits it; a failure says why in English.
         EnvironmentVariable fake("ZIDURAVEV_FAKE", "exit:1");
-        QStringList sources;
-        for (const auto& name : QStringList{"a.avi", "b.avi", "c.avi"}) {
-            sources << media_.filePath(name);
-            QVERIFY(writeFile(sources.last(), soundSource()));
-        }
+        const auto sources = writeSoundSources(media_.path(), {"a.avi", "b.avi", "c.avi"});
+        QVERIFY(!sources.isEmpty());
         QVERIFY(dropOn(list->viewport(), filesData(sources)));
         auto* start = window.findChild<QPushButton*>(QStringLiteral("按钮_开始转换"));
         QTest::mouseClick(start, Qt::LeftButton);

@@ -34,11 +34,8 @@ private Q_SLOTS:
         QTemporaryDir programDirectory;
         QVERIFY(!deployFakeConverter(programDirectory.path()).isEmpty());
         QTemporaryDir media;
-        QStringList sources;
-        for (const auto& name : QStringList{"a.avi", "b.avi"}) {
-            sources << media.filePath(name);
-            QVERIFY(writeFile(sources.last(), soundSource()));
-        }
+        const auto sources = writeSoundSources(media.path(), {"a.avi", "b.avi"});
+        QVERIFY(!sources.isEmpty());
         QTemporaryDir records;
         auto record = records.filePath("converters");
         EnvironmentVariable fake("ZIDURAVEV_FAKE", "hang");
