@@ -1,4 +1,5 @@
-// Keeping every track: which tracks are mapped, and when no conversion can be made.
+// Keeping every track and re-encoding: which tracks are mapped and how, and when no conversion
+// can be made.
 #include "TrackSelection.h"
 
 #include "ConvertTestSupport.h"
