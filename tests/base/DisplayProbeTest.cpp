@@ -121,8 +121,11 @@ private Q_SLOTS:
             {"a stale x11 beside a wayland that answers", ":187", "wayland-test", runtime.path(),
              true},
         };
+        QStringList answeredWrongly;
         for (const auto& c : cases)
-            QVERIFY2(displayReachable(c.x11, c.wayland, c.runtime) == c.reachable, c.name);
+            if (displayReachable(c.x11, c.wayland, c.runtime) != c.reachable)
+                answeredWrongly << QString::fromLatin1(c.name);
+        QCOMPARE(answeredWrongly, QStringList());
     }
 
 #ifdef __linux__

@@ -28,29 +28,6 @@ using namespace ziduravev::test;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// The program's output; Windows' line ends read as "\n".
-QString textOf(const QByteArray& output) {
-    return QString::fromUtf8(output).replace("\r\n", "\n");
-}
-
-Run runZiduravev(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    Run run;
-    if (!process.waitForFinished(120000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = textOf(process.readAllStandardOutput());
-    run.err = textOf(process.readAllStandardError());
-    return run;
-}
-
 // The program beside a deployed fake converter.
 QString deployWithFake(const QTemporaryDir& programDirectory) {
     auto program = programDirectory.filePath(QFileInfo(ZIDURAVEV_PROGRAM).fileName());
@@ -93,7 +70,7 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
         QFETCH(QString, says);
-        auto run = runZiduravev(program_, arguments);
+        auto run = runToEnd(program_, arguments);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY((run.out + run.err).contains(says));
     }
@@ -108,7 +85,7 @@ private Q_SLOTS:
         QVERIFY(makeClip(bad, ClipKind::AviMpeg4Pcm));
         QVERIFY(writeFile(noExtension, "text"));
 
-        auto run = runZiduravev(program_, {"--", good, bad, noExtension});
+        auto run = runToEnd(program_, {"--", good, bad, noExtension});
         QCOMPARE(run.exitCode, 1);
         auto lines = run.out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 5);
@@ -120,7 +97,7 @@ private Q_SLOTS:
         QVERIFY(run.err.contains("codec not currently supported in container"));
         QCOMPARE(decodedVideoMd5(media_.filePath("-good.mp4")), decodedVideoMd5(good));
 
-        QCOMPARE(runZiduravev(program_, {"--", good}).exitCode, 0);
+        QCOMPARE(runToEnd(program_, {"--", good}).exitCode, 0);
     }
 
     // Each result line says converted, converted with notes, or failed and why; the notes
@@ -133,7 +110,7 @@ private Q_SLOTS:
         auto multi = folder.filePath("multi.mkv");
         auto vp8 = folder.filePath("vp8.webm");
 
-        auto run = runZiduravev(program_, {multi, vp8});
+        auto run = runToEnd(program_, {multi, vp8});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(
             run.out.contains(
@@ -149,7 +126,7 @@ private Q_SLOTS:
         QVERIFY(!run.err.contains("configuration:")); // the converter's banner is no detail
         QCOMPARE(filesIn(folder.path()), (QStringList{"multi.mkv", "multi.mp4", "vp8.webm"}));
 
-        auto every = runZiduravev(program_, {"--all-tracks", multi});
+        auto every = runToEnd(program_, {"--all-tracks", multi});
         QCOMPARE(every.exitCode, 0);
         // In track order; the first run's result, which holds less, goes to the trash.
         QCOMPARE(every.out,
@@ -170,13 +147,12 @@ private Q_SLOTS:
         QTemporaryDir programDirectory;
         auto program = deployWithFake(programDirectory);
         QTemporaryDir top;
-        QVERIFY(QDir(top.path()).mkpath("sub/deeper"));
-        for (const auto& name : QStringList{"a.mkv", "sub/clip.avi", "sub/deeper/vp9.webm"})
-            QVERIFY(writeFile(top.filePath(name), soundSource()));
+        QVERIFY(!writeSoundSources(top.path(), {"a.mkv", "sub/clip.avi", "sub/deeper/vp9.webm"})
+                     .isEmpty());
         const QStringList folders{top.path(), top.filePath("sub"), top.filePath("sub/deeper")};
         QList<QStringList> after;
         for (int run = 0; run < 3; ++run) {
-            QCOMPARE(runZiduravev(program, {top.path()}).exitCode, 0);
+            QCOMPARE(runToEnd(program, {top.path()}).exitCode, 0);
             QStringList files;
             for (const auto& folder : folders)
                 files << filesIn(folder);
@@ -194,17 +170,15 @@ private Q_SLOTS:
         auto program = programDirectory.filePath("ziduravev");
         QVERIFY(QFile::copy(QStringLiteral(ZIDURAVEV_PROGRAM), program));
         QTemporaryDir folder;
-        QVERIFY(writeFile(folder.filePath("a.mkv"), soundSource()));
-        QVERIFY(writeFile(folder.filePath("b.mkv"), soundSource()));
-        QProcess process;
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("PATH", folder.path()); // no ffmpeg anywhere
-        process.setProcessEnvironment(environment);
-        process.start(program, {folder.filePath("a.mkv"), folder.filePath("b.mkv")});
-        QVERIFY(process.waitForFinished(30000));
-        QCOMPARE(process.exitCode(), 1);
-        auto out = textOf(process.readAllStandardOutput());
-        auto err = textOf(process.readAllStandardError());
+        QVERIFY(!writeSoundSources(folder.path(), {"a.mkv", "b.mkv"}).isEmpty());
+        RunSettings settings{.milliseconds = 30000};
+        settings.environment.insert("PATH", folder.path()); // no ffmpeg anywhere
+        auto run =
+            runToEnd(program, {folder.filePath("a.mkv"), folder.filePath("b.mkv")}, settings);
+        QVERIFY(run.ended);
+        QCOMPARE(run.exitCode, 1);
+        const auto& out = run.out;
+        const auto& err = run.err;
         QCOMPARE(out.count("转换失败：缺少转换器"), 2);
 #ifdef _WIN32
         QCOMPARE(err.count("请把 ffmpeg.exe 放到 "), 1);
@@ -218,26 +192,23 @@ private Q_SLOTS:
 #ifndef _WIN32 // an X11 or Wayland desktop's; Windows always has its own
     // A DISPLAY that names no running server (a stale one over SSH): said at once, exit 2.
     void aDisplayThatCannotBeReachedIsSaid() {
-        QProcess process;
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("QT_QPA_PLATFORM");
-        environment.remove("WAYLAND_DISPLAY");
-        environment.insert("DISPLAY", ":187");
-        process.setProcessEnvironment(environment);
-        process.start(program_, QStringList{});
-        QVERIFY(process.waitForFinished(10000));
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 2);
-        QVERIFY(textOf(process.readAllStandardError()).contains("或连接不上"));
+        RunSettings settings{.milliseconds = 10000};
+        settings.environment.remove("QT_QPA_PLATFORM");
+        settings.environment.remove("WAYLAND_DISPLAY");
+        settings.environment.insert("DISPLAY", ":187");
+        auto run = runToEnd(program_, {}, settings);
+        QVERIFY(run.ended);
+        QCOMPARE(run.exitCode, 2); // -1 for a crash
+        QVERIFY(run.err.contains("或连接不上"));
     }
 #endif
 
     void versionJsonSourcesAndTheWindowOption() {
-        auto version = runZiduravev(program_, {"--version"});
+        auto version = runToEnd(program_, {"--version"});
         QCOMPARE(version.exitCode, 0);
         QCOMPARE(version.out, "ziduravev 0.1.0\n");
         // A window's results are the window's: --json cannot go with it, and says so.
-        auto window = runZiduravev(program_, {"--json", "--window", "a.mkv"});
+        auto window = runToEnd(program_, {"--json", "--window", "a.mkv"});
         QCOMPARE(window.exitCode, 2);
         QVERIFY2(window.err.contains("--window 须是第一个参数"), qPrintable(window.err));
         // A relative name is given back absolute, as the output is.
@@ -245,14 +216,12 @@ private Q_SLOTS:
         auto program = deployWithFake(programDirectory);
         QTemporaryDir folder;
         QVERIFY(writeFile(folder.filePath("a.mkv"), soundSource()));
-        QProcess process;
-        process.setWorkingDirectory(folder.path());
-        process.start(program, {"--json", "a.mkv", "notes.txt"});
-        QVERIFY(process.waitForFinished(30000));
+        auto run = runToEnd(program, {"--json", "a.mkv", "notes.txt"},
+                            {.workingFolder = folder.path(), .milliseconds = 30000});
+        QVERIFY(run.ended);
         QStringList sources;
-        for (const auto& line : process.readAllStandardOutput().split('\n'))
-            if (!line.isEmpty())
-                sources << QJsonDocument::fromJson(line).object()["source"].toString();
+        for (const auto& line : run.out.split('\n', Qt::SkipEmptyParts))
+            sources << QJsonDocument::fromJson(line.toUtf8()).object()["source"].toString();
         sources.sort();
         QCOMPARE(sources, nativePaths({folder.filePath("a.mkv"), folder.filePath("notes.txt")}));
     }
@@ -264,7 +233,7 @@ private Q_SLOTS:
         auto& folder = trackClips_;
         auto multi = folder.filePath("multi.mkv");
         auto vp8 = folder.filePath("vp8.webm");
-        auto run = runZiduravev(program_, {"--json", multi, vp8, folder.filePath("README")});
+        auto run = runToEnd(program_, {"--json", multi, vp8, folder.filePath("README")});
         QCOMPARE(run.exitCode, 1);
         std::map<QString, QJsonObject> results;
         for (const auto& line : run.out.split('\n', Qt::SkipEmptyParts)) {
@@ -306,13 +275,11 @@ private Q_SLOTS:
 
     void nothingToConvertEndsAtOnce() {
         QFETCH(QStringList, arguments);
-        QProcess process;
-        process.start(program_, arguments);
-        QVERIFY2(process.waitForFinished(10000), "the program did not end");
-        QCOMPARE(process.exitCode(), 1);
-        auto out = textOf(process.readAllStandardOutput());
-        QVERIFY(out.startsWith("跳过"));
-        QCOMPARE(out.count('\n'), 1); // one file, one line: no summary
+        auto run = runToEnd(program_, arguments, {.milliseconds = 10000});
+        QVERIFY2(run.ended, "the program did not end");
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.out.startsWith("跳过"));
+        QCOMPARE(run.out.count('\n'), 1); // one file, one line: no summary
     }
 
     // The same program for everyone; only its words follow the user's languages. A run of
@@ -355,21 +322,16 @@ private Q_SLOTS:
         QTemporaryDir programDirectory;
         auto program = deployWithFake(programDirectory);
         QTemporaryDir folder;
-        QVERIFY(writeFile(folder.filePath("a.avi"), soundSource()));
-        QVERIFY(writeFile(folder.filePath("b.avi"), soundSource()));
-        auto environment = QProcessEnvironment::systemEnvironment();
+        QVERIFY(!writeSoundSources(folder.path(), {"a.avi", "b.avi"}).isEmpty());
+        RunSettings settings{.milliseconds = 10000};
         for (const auto& name : QStringList{"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
-            environment.remove(name);
+            settings.environment.remove(name);
         if (!language.isEmpty())
-            environment.insert("LANGUAGE", language);
-        environment.insert("LANG", lang);
-        environment.insert("ZIDURAVEV_FAKE", "exit:1");
+            settings.environment.insert("LANGUAGE", language);
+        settings.environment.insert("LANG", lang);
+        settings.environment.insert("ZIDURAVEV_FAKE", "exit:1");
         auto run = [&](const QStringList& arguments) {
-            QProcess process;
-            process.setProcessEnvironment(environment);
-            process.start(program, arguments);
-            process.waitForFinished(10000);
-            return textOf(process.readAllStandardOutput());
+            return runToEnd(program, arguments, settings).out;
         };
         QCOMPARE(run({folder.filePath("a.avi")}), failed + folder.filePath("a.avi") + "\n");
         auto two = run({folder.filePath("a.avi"), folder.filePath("b.avi")})
@@ -384,16 +346,13 @@ private Q_SLOTS:
 
 #ifndef _WIN32
     void withoutADisplayTheWindowSaysSo() {
-        auto environment = QProcessEnvironment::systemEnvironment();
+        RunSettings settings{.milliseconds = 10000};
         for (const auto& name : QStringList{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            environment.remove(name);
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start(program_, QStringList{});
-        QVERIFY(process.waitForFinished(10000));
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 2);
-        auto said = textOf(process.readAllStandardError());
+            settings.environment.remove(name);
+        auto run = runToEnd(program_, {}, settings);
+        QVERIFY(run.ended);
+        QCOMPARE(run.exitCode, 2); // -1 for a crash
+        const auto& said = run.err;
         QVERIFY2(said.contains("no display to open the window on") &&
                      said.contains("ziduravev FILE..."),
                  qPrintable(said));
@@ -440,23 +399,24 @@ private Q_SLOTS:
         QTemporaryDir programDirectory;
         auto program = deployWithFake(programDirectory);
         QTemporaryDir folder;
-        QVERIFY(QDir(folder.path()).mkpath("片库.2024/season 1"));
-        for (const auto& name : {"片库.2024/ep10.mkv", "片库.2024/ep2.mkv",
-                                 "片库.2024/season 1/a.avi", "片库.2024/notes.txt"})
-            QVERIFY(writeFile(folder.filePath(QString::fromUtf8(name)), soundSource()));
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("ZIDURAVEV_FAKE", "sleep:1");
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start(program, {folder.filePath("片库.2024")});
-        QVERIFY(process.waitForFinished(20000));
-        QCOMPARE(process.exitCode(), 0);
-        auto lines = textOf(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QVERIFY(
+            !writeSoundSources(folder.path(), {"片库.2024/ep10.mkv", "片库.2024/ep2.mkv",
+                                               "片库.2024/season 1/a.avi", "片库.2024/notes.txt"})
+                 .isEmpty());
+        RunSettings settings{.milliseconds = 20000};
+        settings.environment.insert("ZIDURAVEV_FAKE", "sleep:1");
+        auto run = runToEnd(program, {folder.filePath("片库.2024")}, settings);
+        QVERIFY(run.ended);
+        QCOMPARE(run.exitCode, 0);
+        auto lines = run.out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines.last(), "共 3 个文件：转换完毕 3");
+        QStringList missing;
         for (const auto& name :
              {"片库.2024/ep2.mp4", "片库.2024/ep10.mp4", "片库.2024/season 1/a.mp4"})
-            QVERIFY(QFile::exists(folder.filePath(QString::fromUtf8(name))));
+            if (!QFile::exists(folder.filePath(QString::fromUtf8(name))))
+                missing << QString::fromUtf8(name);
+        QCOMPARE(missing, QStringList());
         QVERIFY(!QFile::exists(folder.filePath("片库.mp4")));
     }
 
@@ -467,10 +427,11 @@ private Q_SLOTS:
         auto program = deployWithFake(programDirectory);
         qunsetenv("ZIDURAVEV_FAKE");
         QTemporaryDir folder;
-        for (const auto* name : {"VID_1.mp4", "VID_2.MP4", "clip_MP4.MP4", "old.avi"})
-            QVERIFY(writeFile(folder.filePath(QString::fromLatin1(name)), soundSource()));
+        QVERIFY(
+            !writeSoundSources(folder.path(), {"VID_1.mp4", "VID_2.MP4", "clip_MP4.MP4", "old.avi"})
+                 .isEmpty());
         for (int time = 1; time <= 3; ++time) {
-            auto run = runZiduravev(program, {folder.path()});
+            auto run = runToEnd(program, {folder.path()});
             QCOMPARE(run.exitCode, 0);
             QVERIFY2(run.out.contains("已是 MP4，跳过  " +
                                       QDir::toNativeSeparators(folder.filePath("VID_2.MP4")) +
@@ -481,7 +442,7 @@ private Q_SLOTS:
                      (QStringList{"VID_1.mp4", "VID_2.MP4", "clip_MP4.MP4", "old.avi", "old.mp4"}));
         }
         // Named one by one, an MP4 converts as ever; its folder still leaves it out.
-        auto json = runZiduravev(program, {"--json", folder.filePath("VID_1.mp4"), folder.path()});
+        auto json = runToEnd(program, {"--json", folder.filePath("VID_1.mp4"), folder.path()});
         QStringList outcomes;
         for (const auto& line : json.out.split('\n', Qt::SkipEmptyParts)) {
             auto object = QJsonDocument::fromJson(line.toUtf8()).object();
@@ -512,11 +473,15 @@ private Q_SLOTS:
                 QSKIP("no disk can be mounted here");
             unmount.emplace([card] { QProcess::execute("umount", {card}); });
         }
-        for (const auto* name : {"y.avi", "a/x.avi", "b/x.avi", "a/phone.mp4"}) {
-            auto file = QDir(card).filePath(QString::fromLatin1(name));
-            QVERIFY(QDir().mkpath(QFileInfo(file).path()));
-            QVERIFY(writeFile(file, soundSource()));
-        }
+        QVERIFY(!writeSoundSources(card, {"y.avi", "a/x.avi", "b/x.avi", "a/phone.mp4"}).isEmpty());
+        // Writable again at the end, also after a failure, so that the folder can be removed.
+        auto writable = qScopeGuard([card] {
+            if (::geteuid() != 0)
+                for (const auto* folder : {"a", "b", ""})
+                    QFile::setPermissions(QDir(card).filePath(QString::fromLatin1(folder)),
+                                          QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
+        });
         if (::geteuid() == 0) {
             QCOMPARE(QProcess::execute("mount", {"-o", "remount,ro", card}), 0);
         } else {
@@ -524,14 +489,14 @@ private Q_SLOTS:
                 QVERIFY(QFile::setPermissions(QDir(card).filePath(QString::fromLatin1(folder)),
                                               QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         }
-        auto refused = runZiduravev(program, {QDir(card).filePath("a/x.avi")});
+        auto refused = runToEnd(program, {QDir(card).filePath("a/x.avi")});
         QCOMPARE(refused.exitCode, 1);
         QVERIFY2(refused.out.contains("转换失败：无法在文件夹 " + QDir(card).filePath("a") +
                                       " 中写入，请选择一个输出文件夹"),
                  qPrintable(refused.out));
 
         auto results = place.filePath("results");
-        auto run = runZiduravev(program, {"-o", results, card, QDir(card).filePath("a/x.avi")});
+        auto run = runToEnd(program, {"-o", results, card, QDir(card).filePath("a/x.avi")});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.contains("已是 MP4，跳过  " + QDir(card).filePath("a/phone.mp4")));
         QCOMPARE(filesIn(results), (QStringList{"a", "b", "x.mp4", "y.mp4"}));
@@ -541,18 +506,12 @@ private Q_SLOTS:
         QCOMPARE(filesIn(QDir(card).filePath("a")), (QStringList{"phone.mp4", "x.avi"}));
 
         // A folder named from where the user stands keeps only its sub-folders too.
-        QProcess relative;
-        relative.setWorkingDirectory(place.path());
-        relative.start(program, {"-o", "again", "card"});
-        QVERIFY(relative.waitForFinished(60000));
-        QCOMPARE(relative.exitCode(), 0);
+        auto relative = runToEnd(program, {"-o", "again", "card"},
+                                 {.workingFolder = place.path(), .milliseconds = 60000});
+        QVERIFY(relative.ended);
+        QCOMPARE(relative.exitCode, 0);
         QCOMPARE(filesIn(place.filePath("again")), (QStringList{"a", "b", "y.mp4"}));
         QCOMPARE(filesIn(place.filePath("again/a")), QStringList{"x.mp4"});
-        if (::geteuid() != 0)
-            for (const auto* folder : {"a", "b", ""})
-                QFile::setPermissions(QDir(card).filePath(QString::fromLatin1(folder)),
-                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                          QFileDevice::ExeOwner);
     }
 #endif
 
@@ -566,7 +525,7 @@ private Q_SLOTS:
         QVERIFY(makeClip(whole, ClipKind::MkvH264Aac, 1));
         QVERIFY(QFile::copy(trackClips_.filePath("multi.mkv"), multi));
         auto wholeBytes = fileBytes(whole);
-        auto run = runZiduravev(program_, {"--trash-source", "--json", whole, multi});
+        auto run = runToEnd(program_, {"--trash-source", "--json", whole, multi});
         QCOMPARE(run.exitCode, 0);
         std::map<QString, QJsonObject> lines;
         for (const auto& line : run.out.split('\n', Qt::SkipEmptyParts)) {
@@ -588,7 +547,7 @@ private Q_SLOTS:
             QSKIP("FFmpeg is not installed");
         auto good = media_.filePath("fine.mkv");
         QVERIFY(makeClip(good, ClipKind::MkvH264Aac, 1));
-        auto run = runZiduravev(program_, {good, media_.filePath("README")});
+        auto run = runToEnd(program_, {good, media_.filePath("README")});
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.out.contains("转换完毕  " + good));
     }
@@ -602,14 +561,11 @@ private Q_SLOTS:
         QVERIFY(writeFile(name, soundSource()));
         QTemporaryDir programDirectory;
         auto program = deployWithFake(programDirectory);
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("ZIDURAVEV_FAKE", "exit:1");
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start(program, {name});
-        QVERIFY(process.waitForFinished(10000));
-        auto out = textOf(process.readAllStandardOutput());
-        QCOMPARE(out, "转换失败：退出码 1  " + folder.path() + "/two\\nlines\\x1b[31m.avi\n");
+        RunSettings settings{.milliseconds = 10000};
+        settings.environment.insert("ZIDURAVEV_FAKE", "exit:1");
+        auto run = runToEnd(program, {name}, settings);
+        QVERIFY(run.ended);
+        QCOMPARE(run.out, "转换失败：退出码 1  " + folder.path() + "/two\\nlines\\x1b[31m.avi\n");
     }
 
     // Two rows that would share a target, or write over another row's source: each result gets
@@ -642,16 +598,24 @@ private Q_SLOTS:
             before[path] = fileBytes(path);
             paths << path;
         }
-        auto run = runZiduravev(program_, paths);
+        auto run = runToEnd(program_, paths);
         QCOMPARE(run.exitCode, 0);
+        QStringList unsaid, otherVideo;
         for (int i = 0; i < paths.size(); ++i) {
             auto target = folder.filePath(targets[i]);
-            QVERIFY2(run.out.contains("转换完毕  " + paths[i] + " -> " + target + "\n"),
-                     qPrintable(run.out));
-            QCOMPARE(decodedVideoMd5(target), decodedVideoMd5(paths[i]));
+            auto line = "转换完毕  " + paths[i] + " -> " + target;
+            if (!run.out.contains(line + "\n"))
+                unsaid << line;
+            if (decodedVideoMd5(target) != decodedVideoMd5(paths[i]))
+                otherVideo << targets[i];
         }
+        QVERIFY2(unsaid.isEmpty(), qPrintable(run.out + "\nnot said:\n" + unsaid.join('\n')));
+        QCOMPARE(otherVideo, QStringList());
+        QStringList changed;
         for (const auto& [path, bytes] : before)
-            QVERIFY(fileBytes(path) == bytes);
+            if (fileBytes(path) != bytes)
+                changed << path;
+        QCOMPARE(changed, QStringList());
     }
 
     void anExistingTargetOfNoRowIsReplaced() {
@@ -661,7 +625,7 @@ private Q_SLOTS:
         auto source = folder.filePath("c.avi");
         QVERIFY(makeClip(source, ClipKind::AviMpeg4Mp3, 1));
         QVERIFY(writeFile(folder.filePath("c.mp4"), "an older result"));
-        QCOMPARE(runZiduravev(program_, {source}).exitCode, 0);
+        QCOMPARE(runToEnd(program_, {source}).exitCode, 0);
         QCOMPARE(decodedVideoMd5(folder.filePath("c.mp4")), decodedVideoMd5(source));
         QCOMPARE(filesIn(folder.path()), (QStringList{"c.avi", "c.mp4"}));
     }
@@ -673,8 +637,7 @@ private Q_SLOTS:
         QTemporaryDir programDirectory;
         auto program = deployWithFake(programDirectory);
         QTemporaryDir folder;
-        QVERIFY(writeFile(folder.filePath("a.avi"), soundSource()));
-        QVERIFY(writeFile(folder.filePath("b.avi"), soundSource()));
+        QVERIFY(!writeSoundSources(folder.path(), {"a.avi", "b.avi"}).isEmpty());
         QTemporaryDir records;
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("ZIDURAVEV_FAKE", "hang");
@@ -698,11 +661,10 @@ private Q_SLOTS:
         QCOMPARE(filesIn(folder.path()).filter(".ziduravev-").size(), 2);
 
         environment.insert("ZIDURAVEV_FAKE", "succeed");
-        QProcess next;
-        next.setProcessEnvironment(environment);
-        next.start(program, {folder.filePath("a.avi")});
-        QVERIFY(next.waitForFinished(10000));
-        QCOMPARE(next.exitCode(), 0);
+        auto next = runToEnd(program, {folder.filePath("a.avi")},
+                             {.environment = environment, .milliseconds = 10000});
+        QVERIFY(next.ended);
+        QCOMPARE(next.exitCode, 0);
         QCOMPARE(filesIn(folder.path()).filter(".ziduravev-"), live);
         QVERIFY(QFile::exists(folder.filePath("a.mp4")));
         running.terminate();
@@ -718,8 +680,7 @@ private Q_SLOTS:
         QTemporaryDir programDirectory;
         auto program = deployWithFake(programDirectory);
         QTemporaryDir folder;
-        for (const auto& name : QStringList{"a.mkv", "b.mkv", "c.mkv"})
-            QVERIFY(writeFile(folder.filePath(name), soundSource()));
+        QVERIFY(!writeSoundSources(folder.path(), {"a.mkv", "b.mkv", "c.mkv"}).isEmpty());
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("ZIDURAVEV_FAKE", "slow");
         QProcess process;
@@ -754,11 +715,8 @@ private Q_SLOTS:
         QTemporaryDir programDirectory;
         auto program = deployWithFake(programDirectory);
         QTemporaryDir folder;
-        QStringList files;
-        for (const auto& name : QStringList{"a.avi", "b.avi", "c.avi"}) {
-            files << folder.filePath(name);
-            QVERIFY(writeFile(files.last(), soundSource()));
-        }
+        const auto files = writeSoundSources(folder.path(), {"a.avi", "b.avi", "c.avi"});
+        QVERIFY(!files.isEmpty());
 
         QProcess process;
         auto environment = QProcessEnvironment::systemEnvironment();
@@ -848,11 +806,11 @@ private Q_SLOTS:
         auto program = deployWithFake(programDirectory);
         QTemporaryDir folder;
         QTemporaryDir records;
-        QStringList files;
-        for (char name = 'a'; name <= 'h'; ++name) {
-            files << folder.filePath(QString(QLatin1Char(name)) + ".avi");
-            QVERIFY(writeFile(files.last(), soundSource()));
-        }
+        QStringList names;
+        for (char name = 'a'; name <= 'h'; ++name)
+            names << QString(QLatin1Char(name)) + ".avi";
+        const auto files = writeSoundSources(folder.path(), names);
+        QVERIFY(!files.isEmpty());
         QProcess process;
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("ZIDURAVEV_FAKE", "sleep:300");
@@ -869,8 +827,7 @@ private Q_SLOTS:
         QCOMPARE(filesIn(folder.path()).filter(".ziduravev-"), QStringList{});
         const auto converters = recordedConverters(records.filePath("converters"));
         QVERIFY(converters.size() < files.size()); // the run ended early
-        for (auto converter : converters)
-            QTRY_VERIFY_WITH_TIMEOUT(processEnded(converter), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(stillRunning(converters), QList<qint64>(), 20000);
     }
 
 #endif
@@ -880,8 +837,7 @@ private Q_SLOTS:
         QTemporaryDir programDirectory;
         auto program = deployWithFake(programDirectory);
         QTemporaryDir folder;
-        QVERIFY(writeFile(folder.filePath("a.avi"), soundSource()));
-        QVERIFY(writeFile(folder.filePath("b.avi"), soundSource()));
+        QVERIFY(!writeSoundSources(folder.path(), {"a.avi", "b.avi"}).isEmpty());
         QProcess process;
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("ZIDURAVEV_FAKE", "hang");
@@ -893,8 +849,7 @@ private Q_SLOTS:
         QCOMPARE(converters.size(), 2);
         process.kill(); // SIGKILL; TerminateProcess on Windows
         QVERIFY(process.waitForFinished(10000));
-        for (auto converter : converters)
-            QTRY_VERIFY_WITH_TIMEOUT(processEnded(converter), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(stillRunning(converters), QList<qint64>(), 20000);
     }
 };
 

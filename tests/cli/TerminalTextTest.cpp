@@ -108,31 +108,35 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QByteArray>("bytes"); // empty: no "sourceBytes"
-        QTest::newRow("UTF-8") << "/v/视频 😀.mkv"
-                               << "/v/视频 😀.mkv" << QByteArray();
-        QTest::newRow("a byte that is not UTF-8")
-            << QString("/v/clip") + QChar(0xdcff) + ".mkv" << QString("/v/clip\uFFFD.mkv")
-            << QByteArray("/v/clip\xff.mkv");
-        QTest::newRow("such a byte beside an emoji whose second half reads like one")
-            << QString("/v/📷") + QChar(0xdcff) + ".mkv" << QString("/v/📷\uFFFD.mkv")
-            << QByteArray("/v/\xf0\x9f\x93\xb7\xff.mkv");
+        QTest::addColumn<bool>("skipped");     // the object of a skipped file, or a failed one
+        for (bool skipped : {false, true}) {
+            const char* object = skipped ? "skipped" : "failed";
+            QTest::addRow("UTF-8, %s", object) << "/v/视频 😀.mkv"
+                                               << "/v/视频 😀.mkv" << QByteArray() << skipped;
+            QTest::addRow("a byte that is not UTF-8, %s", object)
+                << QString("/v/clip") + QChar(0xdcff) + ".mkv" << QString("/v/clip\uFFFD.mkv")
+                << QByteArray("/v/clip\xff.mkv") << skipped;
+            QTest::addRow("such a byte beside an emoji whose second half reads like one, %s",
+                          object)
+                << QString("/v/📷") + QChar(0xdcff) + ".mkv" << QString("/v/📷\uFFFD.mkv")
+                << QByteArray("/v/\xf0\x9f\x93\xb7\xff.mkv") << skipped;
+        }
     }
 
     void jsonCarriesEveryNameBackWhole() {
         QFETCH(QString, name);
         QFETCH(QString, source);
         QFETCH(QByteArray, bytes);
-        for (const auto& line : {jsonResult(name, ConversionOutcome::failed("x")),
-                                 jsonSkipped(name, "y", "noExtension")}) {
-            QVERIFY2(!line.contains("\\udc"), line.constData());
-            QJsonParseError error{};
-            const auto object = QJsonDocument::fromJson(line, &error).object();
-            QCOMPARE(error.error, QJsonParseError::NoError);
-            QCOMPARE(object.value("source").toString(), source);
-            QCOMPARE(QByteArray::fromBase64(object.value("sourceBytes").toString().toLatin1()),
-                     bytes);
-            QCOMPARE(object.contains("sourceBytes"), !bytes.isEmpty());
-        }
+        QFETCH(bool, skipped);
+        const auto line = skipped ? jsonSkipped(name, "y", "noExtension")
+                                  : jsonResult(name, ConversionOutcome::failed("x"));
+        QVERIFY2(!line.contains("\\udc"), line.constData());
+        QJsonParseError error{};
+        const auto object = QJsonDocument::fromJson(line, &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(object.value("source").toString(), source);
+        QCOMPARE(QByteArray::fromBase64(object.value("sourceBytes").toString().toLatin1()), bytes);
+        QCOMPARE(object.contains("sourceBytes"), !bytes.isEmpty());
     }
 };
 

@@ -2,9 +2,11 @@
 
 #include "Utf8Path.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace ziduravev;
 
@@ -60,10 +62,50 @@ TEST_F(ConverterPathTest, FallsBackToTheSearchPathThenToTheDeployedName) {
 }
 #endif
 
+// PATH set to one folder for as long as it lives, then as it was (set or not), also when the
+// test ends early; the folder goes with it.
+class SearchPathOf {
+public:
+    explicit SearchPathOf(std::filesystem::path folder) : folder_(std::move(folder)) {
+#ifdef _WIN32
+        if (const wchar_t* was = ::_wgetenv(L"PATH"))
+            was_ = was;
+        ::_wputenv_s(L"PATH", folder_.wstring().c_str());
+#else
+        if (const char* was = std::getenv("PATH"))
+            was_ = was;
+        ::setenv("PATH", folder_.c_str(), 1);
+#endif
+    }
+    ~SearchPathOf() {
+#ifdef _WIN32
+        ::_wputenv_s(L"PATH", was_ ? was_->c_str() : L"");
+#else
+        if (was_)
+            ::setenv("PATH", was_->c_str(), 1);
+        else
+            ::unsetenv("PATH");
+#endif
+    }
+    SearchPathOf(const SearchPathOf&) = delete;
+    SearchPathOf& operator=(const SearchPathOf&) = delete;
+
+private:
+    std::filesystem::path folder_;
+    std::optional<std::filesystem::path::string_type> was_;
+};
+
 // The search path is read as UTF-8 everywhere: on Windows a folder whose name the code page
 // cannot hold ("工具") is found too.
 TEST(ConverterPath, FindsTheConverterInAFolderOfAnyName) {
     auto root = std::filesystem::temp_directory_path() / pathFromUtf8("ziduravev-工具 ü");
+    struct Removed {
+        std::filesystem::path root;
+        ~Removed() {
+            std::error_code ignored;
+            std::filesystem::remove_all(root, ignored);
+        }
+    } removed{root};
     auto tools = root / pathFromUtf8("工具");
     std::filesystem::create_directories(tools);
 #ifdef _WIN32
@@ -73,21 +115,8 @@ TEST(ConverterPath, FindsTheConverterInAFolderOfAnyName) {
 #endif
     std::ofstream(converter) << "#!/bin/sh\n";
     std::filesystem::permissions(converter, std::filesystem::perms::owner_all);
-#ifdef _WIN32
-    std::wstring before = ::_wgetenv(L"PATH") ? ::_wgetenv(L"PATH") : L"";
-    ::_wputenv_s(L"PATH", tools.wstring().c_str());
-#else
-    std::string before = std::getenv("PATH") ? std::getenv("PATH") : "";
-    ::setenv("PATH", tools.c_str(), 1);
-#endif
-    auto found = converterPath(utf8FromPath(root)); // no deploy folder there
-#ifdef _WIN32
-    ::_wputenv_s(L"PATH", before.c_str());
-#else
-    ::setenv("PATH", before.c_str(), 1);
-#endif
-    std::filesystem::remove_all(root);
-    EXPECT_EQ(found, utf8FromPath(converter));
+    SearchPathOf searchPath(tools);
+    EXPECT_EQ(converterPath(utf8FromPath(root)), utf8FromPath(converter)); // no deploy folder
 }
 
 TEST(ConverterMissingHelp, SaysWhereItLookedAndWhatToInstall) {

@@ -2,6 +2,7 @@
 // (FFmpeg 5.1) and in the forms later versions print (6.1: "[out#0/mp4 @ ...]", "KiB",
 // stream ids in brackets, "Non-monotonic DTS"), with the streams those sources hold.
 #include "ConversionNotes.h"
+#include "ConvertTestSupport.h"
 #include "ConverterOutput.h"
 #include "FailureReasons.h"
 #include "Mp4Codecs.h"
@@ -13,6 +14,7 @@
 #include <sstream>
 
 using namespace ziduravev;
+using namespace ziduravev::test;
 
 namespace {
 
@@ -24,16 +26,6 @@ std::string recorded(const std::string& name) {
     return text.str();
 }
 
-ResultTrack held(StreamKind kind, const char* codec, const char* language = "und") {
-    ResultTrack track;
-    track.kind = kind;
-    track.codec = codec;
-    track.language = language;
-    track.chapters = std::string_view(codec) == "bin_data";
-    track.timecode = std::string_view(codec) == "tmcd";
-    return track;
-}
-
 Mp4Contents resultHolding(std::vector<ResultTrack> tracks, std::optional<double> seconds = {}) {
     Mp4Contents result;
     result.whole = true;
@@ -42,23 +34,11 @@ Mp4Contents resultHolding(std::vector<ResultTrack> tracks, std::optional<double>
     return result;
 }
 
-// The notes as a user under a Chinese locale reads them.
-std::vector<std::string> notesOf(const MediaReport& report, const Mp4Contents& result) {
-    std::vector<std::string> lines;
-    for (const auto& note : conversionNotes(report, result))
-        lines.push_back(render(note));
-    return lines;
-}
-
 InputStream stream(const char* index, StreamKind kind, const char* codec, const char* language = "",
                    const char* title = "") {
-    InputStream made;
-    made.index = index;
-    made.kind = kind;
-    made.codec = codec;
+    auto made = track(index, kind, codec);
     made.language = language;
     made.title = title;
-    made.hadPackets = true;
     return made;
 }
 

@@ -2,11 +2,14 @@
 // damaged the ways a full disk, a kill or a cut copy damage them.
 #include "Mp4Contents.h"
 
+#include "Mp4Box.h"
+
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 
 using namespace ziduravev;
+using ziduravev::test::mp4Box;
 
 namespace {
 
@@ -151,21 +154,14 @@ TEST(Mp4ContentsTest, ChaptersTimecodeSubtitlesAndCover) {
     }
 }
 
-std::string box(const char* type, const std::string& body) {
-    auto size = static_cast<std::uint32_t>(8 + body.size());
-    std::string bytes{static_cast<char>(size >> 24), static_cast<char>(size >> 16),
-                      static_cast<char>(size >> 8), static_cast<char>(size)};
-    return bytes + type + body;
-}
-
 // Found by fuzzing: a sound's sample entry that ends right after "esds" made the descriptor's
 // reading run past the entry and end the program.
 TEST(Mp4ContentsTest, ADescriptorCutShortIsNoCrash) {
-    auto handler = box("hdlr", std::string(8, '\0') + "soun" + std::string(12, '\0'));
-    auto entry = box("mp4a", std::string(28, '\0') + "esds");
-    auto sampleTable = box("stbl", box("stsd", std::string(8, '\0') + entry));
-    auto track = box("trak", box("mdia", handler + box("minf", sampleTable)));
-    auto file = box("ftyp", "isom") + box("mdat", "") + box("moov", track);
+    auto handler = mp4Box("hdlr", std::string(8, '\0') + "soun" + std::string(12, '\0'));
+    auto entry = mp4Box("mp4a", std::string(28, '\0') + "esds");
+    auto sampleTable = mp4Box("stbl", mp4Box("stsd", std::string(8, '\0') + entry));
+    auto track = mp4Box("trak", mp4Box("mdia", handler + mp4Box("minf", sampleTable)));
+    auto file = mp4Box("ftyp", "isom") + mp4Box("mdat", "") + mp4Box("moov", track);
     auto contents = readMp4Contents(file);
     ASSERT_TRUE(contents.whole) << contents.problem;
     ASSERT_EQ(contents.tracks.size(), 1u);

@@ -1,6 +1,7 @@
 // Notes from facts: each source track matched to what the result read back holds, the length
 // rule, and the converter's output read knowing the names inside it.
 #include "ConversionNotes.h"
+#include "ConvertTestSupport.h"
 #include "ConverterOutput.h"
 #include "FailureReasons.h"
 #include "MediaReport.h"
@@ -9,35 +10,16 @@
 #include <gtest/gtest.h>
 
 using namespace ziduravev;
+using namespace ziduravev::test;
 
 namespace {
 
 InputStream source(const char* index, StreamKind kind, const char* codec, const char* tag = "",
                    bool cover = false, const char* title = "") {
-    InputStream stream;
-    stream.index = index;
-    stream.kind = kind;
-    stream.codec = codec;
+    auto stream = track(index, kind, codec, cover);
     stream.tag = tag;
-    stream.coverPicture = cover;
     stream.title = title;
     return stream;
-}
-
-ResultTrack held(StreamKind kind, const char* codec) {
-    ResultTrack track;
-    track.kind = kind;
-    track.codec = codec;
-    track.chapters = std::string_view(codec) == "bin_data";
-    track.timecode = std::string_view(codec) == "tmcd";
-    return track;
-}
-
-std::vector<std::string> notesOf(const MediaReport& report, const Mp4Contents& result) {
-    std::vector<std::string> lines;
-    for (const auto& note : conversionNotes(report, result))
-        lines.push_back(render(note));
-    return lines;
 }
 
 struct TrackCase {

@@ -1,39 +1,15 @@
-// Keeping every track: which tracks are mapped, and when no conversion can be made.
+// Keeping every track and re-encoding: which tracks are mapped and how, and when no conversion
+// can be made.
 #include "TrackSelection.h"
+
+#include "ConvertTestSupport.h"
 
 #include <gtest/gtest.h>
 
 using namespace ziduravev;
+using namespace ziduravev::test;
 
 namespace {
-
-InputStream track(const char* index, StreamKind kind, const char* codec, bool cover = false) {
-    InputStream stream;
-    stream.index = index;
-    stream.kind = kind;
-    stream.codec = codec;
-    stream.coverPicture = cover;
-    stream.hadPackets = true; // as the look finds a track with packets
-    return stream;
-}
-
-InputStream rated(InputStream stream, double stated, double average) {
-    stream.frameRate = stated;
-    stream.averageFrameRate = average;
-    return stream;
-}
-
-InputStream flaggedDefault(InputStream stream) {
-    stream.defaultTrack = true;
-    return stream;
-}
-
-InputStream sized(InputStream stream, int pixels, int channels, int kilobits = 0) {
-    stream.pixels = pixels;
-    stream.channels = channels;
-    stream.kilobitsPerSecond = kilobits;
-    return stream;
-}
 
 // Text subtitles become MP4 text, picture subtitles MP4 holds (DVD) and a JPEG or PNG cover are
 // copied; the cover keeps the usual metadata tags, which are the only ones that carry it.

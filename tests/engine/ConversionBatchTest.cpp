@@ -71,6 +71,7 @@ private Q_SLOTS:
         QDir(folder_.path()).removeRecursively();
         QVERIFY(QDir().mkpath(folder_.path()));
     }
+    void cleanup() { qunsetenv("ZIDURAVEV_FAKE"); }
 
     void runsAPoolInRowOrderAndRefillsAFreedSlotAtOnce() {
         qputenv("ZIDURAVEV_FAKE", "sleep:150");
@@ -91,8 +92,11 @@ private Q_SLOTS:
                 log.events.mid(i + 1).filter("start").size() > 0)
                 QVERIFY2(log.events[i + 1].startsWith("start"), qPrintable(log.events.join(", ")));
         }
+        QList<RowId> failed;
         for (const auto& [id, outcome] : log.outcomes)
-            QVERIFY(outcome.succeeded);
+            if (!outcome.succeeded)
+                failed << id;
+        QCOMPARE(failed, QList<RowId>());
         QCOMPARE(batch.pendingJobs(), 0);
     }
 
@@ -117,8 +121,10 @@ private Q_SLOTS:
         QCOMPARE(log.finishedCount, 1);
         QCOMPARE(log.events.filter("end").size(), 3);
         QCOMPARE(log.mostRunning, kMaxConcurrentConversions);
+        QStringList reasons;
         for (const auto& [id, outcome] : log.outcomes)
-            QCOMPARE(outcome.reason, QStringLiteral("无法启动"));
+            reasons << outcome.reason;
+        QCOMPARE(reasons, QStringList(3, QStringLiteral("无法启动")));
     }
 
     void skipsJobsWhoseRowIsGoneBeforeTheirTurn() {
@@ -159,8 +165,10 @@ private Q_SLOTS:
         batch.stopAll();
         QCOMPARE(log.finishedCount, 1);
         QCOMPARE(log.outcomes.size(), std::size_t(3)); // the waiting job is stopped as well
+        QStringList reasons;
         for (const auto& [id, outcome] : log.outcomes)
-            QCOMPARE(outcome.reason, QStringLiteral("已停止"));
+            reasons << outcome.reason;
+        QCOMPARE(reasons, QStringList(3, QStringLiteral("已停止")));
         QCOMPARE(filesIn(folder_.path()), (QStringList{"clip1.avi", "clip2.avi", "clip3.avi"}));
     }
 };

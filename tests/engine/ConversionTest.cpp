@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -27,6 +26,8 @@ private Q_SLOTS:
         QDir(folder_.path()).removeRecursively();
         QVERIFY(QDir().mkpath(folder_.path()));
         QVERIFY(writeFile(source(), soundSource()));
+        // The fake's default (it succeeds), whatever the test before asked of it.
+        qunsetenv("ZIDURAVEV_FAKE");
         qunsetenv("ZIDURAVEV_FAKE_RECORD");
     }
 
@@ -193,13 +194,9 @@ private Q_SLOTS:
     void aNewUsersTrashIsMadeWhereItBelongs() {
         QTemporaryDir scratch;
         auto data = scratch.filePath("home/.local/share");
-        qputenv("XDG_DATA_HOME", data.toUtf8());
-        auto home = QDir::currentPath();
-        QDir::setCurrent(scratch.path());
-        auto restore = qScopeGuard([&] {
-            QDir::setCurrent(home);
-            qunsetenv("XDG_DATA_HOME");
-        });
+        EnvironmentVariable dataHome("XDG_DATA_HOME", data.toUtf8());
+        WorkingFolder inScratch(scratch.path());
+        QVERIFY(inScratch.changed());
         if (!systemHasTrash())
             QSKIP("no trash here");
         QDir(scratch.filePath("home")).removeRecursively(); // the probe made it
@@ -218,19 +215,14 @@ private Q_SLOTS:
         auto converter = QFileInfo(fakeConverterPath()).absoluteFilePath(); // before the move
         QTemporaryDir scratch;
         QVERIFY(writeFile(scratch.filePath("blocked"), "a file where the data folder would be"));
-        qputenv("XDG_DATA_HOME", scratch.filePath("blocked/data").toUtf8());
-        auto home = QDir::currentPath();
-        QDir::setCurrent(scratch.path()); // where a refused trash leaves its folders
-        if (systemHasTrash()) {
-            QDir::setCurrent(home);
-            qunsetenv("XDG_DATA_HOME");
+        EnvironmentVariable dataHome("XDG_DATA_HOME", scratch.filePath("blocked/data").toUtf8());
+        WorkingFolder inScratch(scratch.path()); // where a refused trash leaves its folders
+        QVERIFY(inScratch.changed());
+        if (systemHasTrash())
             QSKIP("this system's trash cannot be turned away");
-        }
         qputenv("ZIDURAVEV_FAKE", "succeed");
         QVERIFY(writeFile(target(), "the user's own clip.mp4"));
         auto outcome = convertOnce(converter, source(), target());
-        QDir::setCurrent(home);
-        qunsetenv("XDG_DATA_HOME");
         QVERIFY(outcome && outcome->succeeded);
         QCOMPARE(fileBytes(target()), QByteArray("the user's own clip.mp4"));
         QCOMPARE(outcome->writtenPath, folder_.filePath("clip (1).mp4"));

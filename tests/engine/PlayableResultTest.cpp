@@ -3,41 +3,18 @@
 // from keeping every track.
 #include "EngineTestSupport.h"
 #include "Mp4Contents.h"
-#include "TestSupport.h"
+#include "RealFfmpegSuite.h"
 
-#include <QDir>
-#include <QTemporaryDir>
+#include <QFile>
 #include <QTest>
 
 using namespace ziduravev;
 using namespace ziduravev::test;
 
-class PlayableResultTest : public QObject {
+class PlayableResultTest : public RealFfmpegSuite {
     Q_OBJECT
 
-private:
-    QTemporaryDir folder_;
-    QString ffmpeg_;
-
-    QString made(ClipKind kind, const char* name) {
-        auto path = folder_.filePath(QString::fromLatin1(name));
-        if (!QFile::exists(path) && !makeClip(path, kind))
-            return {};
-        return path;
-    }
-
 private Q_SLOTS:
-    void initTestCase() {
-        ffmpeg_ = realFfmpegPath();
-        if (ffmpeg_.isEmpty())
-            QSKIP("FFmpeg is not installed");
-    }
-
-    void cleanup() {
-        for (const auto& name : QDir(folder_.path()).entryList({"*.mp4"}, QDir::Files))
-            QFile::remove(folder_.filePath(name));
-    }
-
     // FFmpeg writes HEVC as "hev1"; the result is "hvc1", its record holding the parameter
     // sets, the same picture, and Apple's players are among those that play it.
     void hevcIsWrittenForApplesPlayers_data() {

@@ -247,7 +247,6 @@ private Q_SLOTS:
     }
 #endif
 
-    // A conversion's own folder goes when its output object does, committed or not.
 #ifdef __linux__
     // A result that cannot be removed (here made immutable) keeps its folder marked: a later
     // sweep, once it can, takes the folder whole.
@@ -270,6 +269,7 @@ private Q_SLOTS:
     }
 #endif
 
+    // A conversion's own folder goes when its output object does, its file never committed.
     void theOutputRemovesItsOwnFolder() {
         QTemporaryDir folder;
         {

@@ -1,50 +1,20 @@
 // The result read back, with the real FFmpeg: a full disk, a half-downloaded source, a phone's
 // recording date, a file of the user's at the target, permissions, and running twice.
 #include "EngineTestSupport.h"
-#include "TestSupport.h"
+#include "RealFfmpegSuite.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ziduravev;
 using namespace ziduravev::test;
 
-namespace {
-
-bool run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
-
-} // namespace
-
-class ReadBackTest : public QObject {
+class ReadBackTest : public RealFfmpegSuite {
     Q_OBJECT
 
-private:
-    QTemporaryDir folder_;
-    QString ffmpeg_;
-
-    QString path(const QString& name) const { return folder_.filePath(name); }
-
 private Q_SLOTS:
-    void initTestCase() {
-        ffmpeg_ = realFfmpegPath();
-        if (ffmpeg_.isEmpty())
-            QSKIP("FFmpeg is not installed");
-    }
-
-    void cleanup() {
-        QDir(folder_.path()).removeRecursively();
-        QDir().mkpath(folder_.path());
-    }
-
     // FFmpeg 5.1 may exit 0 after its trailer failed: the result is read, not believed.
     void aFullDiskIsAFailureThatKeepsTheEarlierResult() {
         auto disk = path("disk");
@@ -54,9 +24,9 @@ private Q_SLOTS:
         auto size = QFileInfo(clip).size();
         // Room for the source, an earlier result and less than a second copy.
         auto kilobytes = QString::number((size + size / 2) / 1024 + 64);
-        if (!run("mount", {"-t", "tmpfs", "-o", "size=" + kilobytes + "k", "tmpfs", disk}))
+        if (!runsCleanly("mount", {"-t", "tmpfs", "-o", "size=" + kilobytes + "k", "tmpfs", disk}))
             QSKIP("cannot mount a small disk here (needs root)");
-        auto unmount = qScopeGuard([&] { run("umount", {disk}); });
+        auto unmount = qScopeGuard([&] { runsCleanly("umount", {disk}); });
         QVERIFY(QFile::copy(clip, disk + "/clip.mkv"));
         QVERIFY(writeFile(disk + "/clip.mp4", "the earlier result"));
 
@@ -120,17 +90,17 @@ private Q_SLOTS:
     void tracksKeptOutsideTheMappingAreNoLoss() {
         auto lavfi = QStringList{"-v",    "error", "-f",
                                  "lavfi", "-i",    "testsrc=size=160x120:rate=25:duration=1"};
-        QVERIFY(run(ffmpeg_, lavfi + QStringList{"-c:v", "mpeg4", "-timecode", "01:00:00:00",
-                                                 path("timecode.mov")}));
+        QVERIFY(runsCleanly(ffmpeg_, lavfi + QStringList{"-c:v", "mpeg4", "-timecode",
+                                                         "01:00:00:00", path("timecode.mov")}));
         auto timecode = convertOnce(ffmpeg_, path("timecode.mov"), path("timecode.mp4"));
         QVERIFY(timecode && timecode->succeeded);
         QCOMPARE(timecode->notes, QStringList());
         QVERIFY(streamsOf(path("timecode.mp4")).join(' ').contains("data"));
 
-        QVERIFY(run(ffmpeg_, lavfi + QStringList{"-frames:v", "1", path("cover.png")}));
-        QVERIFY(run(ffmpeg_,
-                    lavfi + QStringList{"-c:v", "mpeg4", "-attach", path("cover.png"),
-                                        "-metadata:s:t", "mimetype=image/png", path("cover.mkv")}));
+        QVERIFY(runsCleanly(ffmpeg_, lavfi + QStringList{"-frames:v", "1", path("cover.png")}));
+        QVERIFY(runsCleanly(ffmpeg_, lavfi + QStringList{"-c:v", "mpeg4", "-attach",
+                                                         path("cover.png"), "-metadata:s:t",
+                                                         "mimetype=image/png", path("cover.mkv")}));
         auto cover = convertOnce(ffmpeg_, path("cover.mkv"), path("cover.mp4"), nullptr,
                                  {.keepAllTracks = true});
         QVERIFY(cover && cover->succeeded);

@@ -1,35 +1,17 @@
 // End to end with the real FFmpeg: clips made at test time, streams compared after conversion.
 #include "EngineTestSupport.h"
-#include "TestSupport.h"
+#include "RealFfmpegSuite.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ziduravev;
 using namespace ziduravev::test;
 
-class RealFfmpegTest : public QObject {
+class RealFfmpegTest : public RealFfmpegSuite {
     Q_OBJECT
 
-private:
-    QTemporaryDir folder_;
-    QString ffmpeg_;
-
 private Q_SLOTS:
-    void initTestCase() {
-        ffmpeg_ = realFfmpegPath();
-        if (ffmpeg_.isEmpty())
-            QSKIP("FFmpeg is not installed");
-    }
-
-    // Each test starts in an empty folder, also after one that failed half-way.
-    void cleanup() {
-        QDir(folder_.path()).removeRecursively();
-        QDir().mkpath(folder_.path());
-    }
-
     void copiesTheStreamsUnchanged_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("name");
@@ -153,9 +135,13 @@ private Q_SLOTS:
         auto result = outcome->writtenPath;
         QCOMPARE(streamsOf(result), (QStringList{"video h264 und", "audio aac eng", "audio ac3 ger",
                                                  "subtitle mov_text chi", "data bin_data eng"}));
+        QList<QByteArray> copied, original;
         for (const auto& stream :
-             {QStringLiteral("0:v:0"), QStringLiteral("0:a:0"), QStringLiteral("0:a:1")})
-            QCOMPARE(streamMd5(result, stream), streamMd5(source, stream));
+             {QStringLiteral("0:v:0"), QStringLiteral("0:a:0"), QStringLiteral("0:a:1")}) {
+            copied << streamMd5(result, stream);
+            original << streamMd5(source, stream);
+        }
+        QCOMPARE(copied, original);
         QCOMPARE(filesIn(folder_.path()), (QStringList{"multi.mkv", "multi.mp4"}));
     }
 

@@ -1,34 +1,17 @@
 // Re-encoding what MP4 cannot hold, with the real FFmpeg: what MP4 holds is still copied bit
 // for bit, lossless sound stays lossless, and every re-encoded track is named.
 #include "EngineTestSupport.h"
-#include "TestSupport.h"
+#include "RealFfmpegSuite.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ziduravev;
 using namespace ziduravev::test;
 
-class ReencodeTest : public QObject {
+class ReencodeTest : public RealFfmpegSuite {
     Q_OBJECT
 
-private:
-    QTemporaryDir folder_;
-    QString ffmpeg_;
-
 private Q_SLOTS:
-    void initTestCase() {
-        ffmpeg_ = realFfmpegPath();
-        if (ffmpeg_.isEmpty())
-            QSKIP("FFmpeg is not installed");
-    }
-
-    void cleanup() {
-        QDir(folder_.path()).removeRecursively();
-        QDir().mkpath(folder_.path());
-    }
-
     void encodesOnlyWhatMp4CannotHold_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("name");

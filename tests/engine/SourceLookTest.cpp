@@ -2,9 +2,8 @@
 // its flags and names, tags as data, the same from memory as from disk.
 #include "SourceLook.h"
 
-#include "TestSupport.h"
+#include "RealFfmpegSuite.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ziduravev;
@@ -18,52 +17,60 @@ std::string utf8(const QString& path) {
 
 } // namespace
 
-class SourceLookTest : public QObject {
+class SourceLookTest : public RealFfmpegSuite {
     Q_OBJECT
 
-private:
-    QTemporaryDir folder_;
-
-    QString made(ClipKind kind, const char* name) {
-        auto path = folder_.filePath(QString::fromLatin1(name));
-        if (!QFile::exists(path) && !makeClip(path, kind))
-            return {};
-        return path;
-    }
-
 private Q_SLOTS:
-    void initTestCase() {
-        if (realFfmpegPath().isEmpty())
-            QSKIP("FFmpeg is not installed");
+    void readsEveryTrackWithItsNamesAndFlags_data() {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("codec");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("video") << 0 << "0:0" << int(StreamKind::Video) << "h264"
+                               << ""
+                               << "";
+        QTest::newRow("sound") << 1 << "0:1" << int(StreamKind::Audio) << "aac"
+                               << "eng"
+                               << "";
+        QTest::newRow("commentary") << 2 << "0:2" << int(StreamKind::Audio) << "ac3"
+                                    << "ger"
+                                    << "Kommentar";
+        QTest::newRow("subtitles") << 3 << "0:3" << int(StreamKind::Subtitle) << "subrip"
+                                   << "chi"
+                                   << "";
+        QTest::newRow("font") << 4 << "0:4" << int(StreamKind::Attachment) << "ttf"
+                              << ""
+                              << "font.ttf";
     }
 
     void readsEveryTrackWithItsNamesAndFlags() {
+        QFETCH(int, position);
+        QFETCH(QString, index);
+        QFETCH(int, kind);
+        QFETCH(QString, codec);
+        QFETCH(QString, language);
+        QFETCH(QString, title);
         auto path = made(ClipKind::MkvMultiTrack, "multi.mkv");
         QVERIFY(!path.isEmpty());
         auto look = lookAtSource(utf8(path));
         QVERIFY(look.opened);
         QVERIFY(look.hasChapters);
-        struct Row {
-            const char* index;
-            StreamKind kind;
-            const char* codec;
-            const char* language;
-            const char* title;
-        };
-        const Row expected[] = {{"0:0", StreamKind::Video, "h264", "", ""},
-                                {"0:1", StreamKind::Audio, "aac", "eng", ""},
-                                {"0:2", StreamKind::Audio, "ac3", "ger", "Kommentar"},
-                                {"0:3", StreamKind::Subtitle, "subrip", "chi", ""},
-                                {"0:4", StreamKind::Attachment, "ttf", "", "font.ttf"}};
-        QCOMPARE(look.streams.size(), std::size(expected));
-        for (std::size_t i = 0; i < std::size(expected); ++i) {
-            const auto& stream = look.streams[i];
-            QCOMPARE(stream.index, std::string(expected[i].index));
-            QCOMPARE(stream.kind, expected[i].kind);
-            QCOMPARE(stream.codec, std::string(expected[i].codec));
-            QCOMPARE(stream.language, std::string(expected[i].language));
-            QCOMPARE(stream.title, std::string(expected[i].title));
-        }
+        QCOMPARE(look.streams.size(), std::size_t{5});
+        const auto& stream = look.streams[static_cast<std::size_t>(position)];
+        QCOMPARE(QString::fromStdString(stream.index), index);
+        QCOMPARE(int(stream.kind), kind);
+        QCOMPARE(QString::fromStdString(stream.codec), codec);
+        QCOMPARE(QString::fromStdString(stream.language), language);
+        QCOMPARE(QString::fromStdString(stream.title), title);
+    }
+
+    void readsWhatEachKindOfTrackTells() {
+        auto path = made(ClipKind::MkvMultiTrack, "multi.mkv");
+        QVERIFY(!path.isEmpty());
+        auto look = lookAtSource(utf8(path));
+        QCOMPARE(look.streams.size(), std::size_t{5});
         QCOMPARE(look.streams[0].pixels, 160LL * 120);
         QCOMPARE(look.streams[0].profile, std::string("Constrained Baseline")); // ultrafast
         QCOMPARE(look.streams[2].channels, 1);
@@ -80,10 +87,12 @@ private Q_SLOTS:
         QCOMPARE(look.streams[2].channels, 6);
         QVERIFY(look.streams[1].hadPackets && look.streams[2].hadPackets);
         // Each track's own length, from the tags Matroska writers leave.
-        for (const auto& stream : look.streams) {
-            QVERIFY(stream.seconds);
-            QVERIFY(qAbs(*stream.seconds - 2.0) < 0.1);
-        }
+        QStringList lengths;
+        for (const auto& stream : look.streams)
+            lengths << (!stream.seconds                     ? QStringLiteral("none")
+                        : qAbs(*stream.seconds - 2.0) < 0.1 ? QStringLiteral("2 s")
+                                                            : QString::number(*stream.seconds));
+        QCOMPARE(lengths, QStringList(3, QStringLiteral("2 s")));
     }
 
     // A tag whose name holds line breaks stays one tag: no stream is made of it, and the lines
@@ -104,9 +113,14 @@ private Q_SLOTS:
         auto fromDisk = lookAtSource(utf8(path));
         auto fromMemory = lookAtBytes(std::string_view(bytes.constData(), bytes.size()));
         QVERIFY(fromMemory.opened);
-        QCOMPARE(fromMemory.streams.size(), fromDisk.streams.size());
-        for (std::size_t i = 0; i < fromDisk.streams.size(); ++i)
-            QCOMPARE(fromMemory.streams[i].codec, fromDisk.streams[i].codec);
+        auto codecs = [](const auto& look) {
+            QStringList names;
+            for (const auto& stream : look.streams)
+                names << QString::fromStdString(stream.codec);
+            return names;
+        };
+        QCOMPARE(codecs(fromMemory), codecs(fromDisk));
+        QCOMPARE(codecs(fromDisk).size(), 5);
     }
 
     void saysWhyItCannotReadASource_data() {
@@ -156,8 +170,8 @@ private Q_SLOTS:
         QVERIFY(look.streams[0].parameterSetsInConfiguration);
         QVERIFY(!look.streams[0].dolbyVision);
         auto stream = folder_.filePath("hevc.ts");
-        QVERIFY(!runProgram(realFfmpegPath(), {"-v", "error", "-y", "-i", path, "-c", "copy", "-f",
-                                               "mpegts", stream, "-progress", "-"})
+        QVERIFY(!runProgram(ffmpeg_, {"-v", "error", "-y", "-i", path, "-c", "copy", "-f", "mpegts",
+                                      stream, "-progress", "-"})
                      .isEmpty());
         QVERIFY(!lookAtSource(utf8(stream)).streams[0].parameterSetsInConfiguration);
     }

@@ -18,6 +18,8 @@
 //   huge           prints 40 MB of progress lines, writes OUT, exits 0
 // With ZIDURAVEV_FAKE_RECORD set, it appends its process id and arguments to that file; a path
 // through an inherited descriptor ("/proc/self/fd/N/...") is written as the file it reaches.
+#include "Mp4Box.h"
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -36,14 +38,9 @@
 #include <unistd.h>
 #endif
 
-namespace {
+using ziduravev::test::mp4Box;
 
-std::string box(const char* type, const std::string& body) {
-    auto size = static_cast<std::uint32_t>(8 + body.size());
-    std::string bytes{static_cast<char>(size >> 24), static_cast<char>(size >> 16),
-                      static_cast<char>(size >> 8), static_cast<char>(size)};
-    return bytes + type + body;
-}
+namespace {
 
 // A header of `size` bytes saying, at 12, a time scale of 1000 and a length of `seconds`.
 std::string lengthHeader(std::size_t size, int seconds) {
@@ -66,15 +63,16 @@ void writeOutput(const char* path, std::size_t bytes, int seconds = 4, bool trai
     // AAC: an MPEG-4 audio entry whose descriptor names object type 0x40.
     std::string descriptor{"\0\0\0\0\x03\x19\0\0\0\x04\x11\x40", 12};
     descriptor.append(16, '\0');
-    auto entry = box("mp4a", std::string(28, '\0') + box("esds", descriptor));
-    auto sampleTable = box("stbl", box("stsd", std::string("\0\0\0\0\0\0\0\x01", 8) + entry));
-    auto track = box("trak", box("mdia", box("mdhd", lengthHeader(24, seconds)) +
-                                             box("hdlr", handler) + box("minf", sampleTable)));
+    auto entry = mp4Box("mp4a", std::string(28, '\0') + mp4Box("esds", descriptor));
+    auto sampleTable = mp4Box("stbl", mp4Box("stsd", std::string("\0\0\0\0\0\0\0\x01", 8) + entry));
+    auto track =
+        mp4Box("trak", mp4Box("mdia", mp4Box("mdhd", lengthHeader(24, seconds)) +
+                                          mp4Box("hdlr", handler) + mp4Box("minf", sampleTable)));
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << box("ftyp", std::string("isom\0\0\x02\0isom", 12))
-        << box("mdat", std::string(bytes, 'v'));
+    out << mp4Box("ftyp", std::string("isom\0\0\x02\0isom", 12))
+        << mp4Box("mdat", std::string(bytes, 'v'));
     if (trailer)
-        out << box("moov", box("mvhd", lengthHeader(100, seconds)) + track);
+        out << mp4Box("moov", mp4Box("mvhd", lengthHeader(100, seconds)) + track);
 }
 
 void say(const std::string& text) {

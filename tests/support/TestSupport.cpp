@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -26,6 +27,10 @@ QStringList nativePaths(const QStringList& paths) {
     for (const auto& path : paths)
         native.append(QDir::toNativeSeparators(path));
     return native;
+}
+
+QString uniqueName() {
+    return "ziduravev-test-" + QUuid::createUuid().toString(QUuid::Id128).left(12);
 }
 
 QString deployedConverter(const QString& programDirectory) {
@@ -58,12 +63,38 @@ QByteArray runProgram(const QString& program, const QStringList& arguments) {
     return process.readAllStandardOutput();
 }
 
+bool runsCleanly(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+QString textOf(const QByteArray& output) {
+    return QString::fromUtf8(output).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+ProgramRun runToEnd(const QString& program, const QStringList& arguments,
+                    const RunSettings& settings) {
+    QProcess process;
+    process.setProcessEnvironment(settings.environment);
+    if (!settings.workingFolder.isEmpty())
+        process.setWorkingDirectory(settings.workingFolder);
+    process.start(program, arguments);
+    ProgramRun run;
+    run.ended = process.waitForFinished(settings.milliseconds);
+    if (!run.ended)
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = textOf(process.readAllStandardOutput());
+    run.err = textOf(process.readAllStandardError());
+    return run;
+}
+
 namespace {
 
 bool runFfmpeg(const QStringList& arguments) {
-    QProcess process;
-    process.start(realFfmpegPath(), QStringList{"-v", "error", "-y"} + arguments);
-    return process.waitForFinished(120000) && process.exitCode() == 0;
+    return runsCleanly(realFfmpegPath(), QStringList{"-v", "error", "-y"} + arguments);
 }
 
 // Options without spaces in their values, written as one text.
@@ -261,6 +292,17 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
            file.write(bytes) == bytes.size();
 }
 
+QStringList writeSoundSources(const QString& folder, const QStringList& names) {
+    QStringList paths;
+    for (const auto& name : names) {
+        auto path = QDir(folder).filePath(name);
+        if (!QDir().mkpath(QFileInfo(path).path()) || !writeFile(path, soundSource()))
+            return {};
+        paths << path;
+    }
+    return paths;
+}
+
 QStringList filesIn(const QString& folder) {
     auto names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     names.sort();
@@ -280,6 +322,14 @@ bool processEnded(qint64 processId) {
 #endif
 }
 
+QList<qint64> stillRunning(const QList<qint64>& processIds) {
+    QList<qint64> running;
+    for (auto processId : processIds)
+        if (!processEnded(processId))
+            running << processId;
+    return running;
+}
+
 QList<qint64> recordedConverters(const QString& record) {
     QList<qint64> converters;
     for (const auto& line : QString::fromUtf8(fileBytes(record)).split(QLatin1Char('\n')))
@@ -295,6 +345,37 @@ int convertersWriting(const QString& folder) {
     for (const auto& privateFolder : privateFolders)
         files += static_cast<int>(QDir(privateFolder.filePath()).entryList(QDir::Files).size());
     return files;
+}
+
+EnvironmentVariable::EnvironmentVariable(const char* name)
+    : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), was_(qgetenv(name)) {}
+
+EnvironmentVariable::EnvironmentVariable(const char* name, const QByteArray& value)
+    : EnvironmentVariable(name) {
+    set(value);
+}
+
+EnvironmentVariable::~EnvironmentVariable() {
+    if (wasSet_)
+        qputenv(name_, was_);
+    else
+        qunsetenv(name_);
+}
+
+void EnvironmentVariable::set(const QByteArray& value) {
+    qputenv(name_, value);
+}
+
+void EnvironmentVariable::unset() {
+    qunsetenv(name_);
+}
+
+WorkingFolder::WorkingFolder(const QString& path)
+    : was_(QDir::currentPath()), changed_(QDir::setCurrent(path)) {}
+
+WorkingFolder::~WorkingFolder() {
+    if (changed_)
+        QDir::setCurrent(was_);
 }
 
 } // namespace ziduravev::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,26 @@ QString realFfmpegPath();
 
 // Runs a program to its end; returns its standard output, or an empty text when it failed.
 QByteArray runProgram(const QString& program, const QStringList& arguments);
+// Runs a program to its end; whether it exited normally with code 0.
+bool runsCleanly(const QString& program, const QStringList& arguments);
+
+// A program run to its end: whether it ended in time, its exit code (-1 when it did not end or
+// crashed), and its output, with Windows' line ends read as "\n".
+struct ProgramRun {
+    bool ended = false;
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+struct RunSettings {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QString workingFolder = {}; // empty: this process's
+    int milliseconds = 120000;
+};
+ProgramRun runToEnd(const QString& program, const QStringList& arguments,
+                    const RunSettings& settings = {});
+// A program's output as text; Windows' line ends read as "\n".
+QString textOf(const QByteArray& output);
 
 enum class ClipKind {
     MkvH264Aac,
@@ -58,6 +79,9 @@ QByteArray streamMd5(const QString& path, const QString& stream);
 // The file's own metadata as ffprobe lists it, "TAG:key=value" a line.
 QString formatTags(const QString& path);
 
+// A name no other run takes, for a window's hand-over socket.
+QString uniqueName();
+
 // The paths as the program shows them: with "\\" on Windows.
 QStringList nativePaths(const QStringList& paths);
 
@@ -66,6 +90,9 @@ QByteArray fileBytes(const QString& path);
 // silence as WAV (8 kHz, 8 bits, mono).
 QByteArray soundSource(int seconds = 4);
 bool writeFile(const QString& path, const QByteArray& bytes);
+// Writes soundSource() under each name (which may name sub-folders) in `folder`; returns their
+// paths, or none at all when one could not be written.
+QStringList writeSoundSources(const QString& folder, const QStringList& names);
 // Names of everything in the folder (files, folders, hidden ones), sorted.
 QStringList filesIn(const QString& folder);
 // Whether the desktop's trash (the user's, or the one at the top of the folder's disk) holds a
@@ -73,10 +100,46 @@ QStringList filesIn(const QString& folder);
 bool trashHolds(const QString& folder, const QString& fileName, const QByteArray& bytes);
 // Whether the process with that id has ended (or never was).
 bool processEnded(qint64 processId);
+// Those of the processes that have not ended.
+QList<qint64> stillRunning(const QList<qint64>& processIds);
 // The process ids the fake converter wrote into its record, in order.
 QList<qint64> recordedConverters(const QString& record);
 
 // How many converters have begun their file inside a private folder of `folder`.
 int convertersWriting(const QString& folder);
+
+// An environment variable changed for as long as the guard lives, then given back as it was
+// found (with its value, empty, or not set at all), also when the test returns half-way.
+class EnvironmentVariable {
+public:
+    explicit EnvironmentVariable(const char* name);
+    EnvironmentVariable(const char* name, const QByteArray& value);
+    ~EnvironmentVariable();
+    EnvironmentVariable(const EnvironmentVariable&) = delete;
+    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+
+    void set(const QByteArray& value);
+    void unset();
+
+private:
+    const char* name_;
+    bool wasSet_;
+    QByteArray was_;
+};
+
+// The process's working folder changed for as long as the guard lives.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const QString& path);
+    ~WorkingFolder();
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+    bool changed() const { return changed_; }
+
+private:
+    QString was_;
+    bool changed_;
+};
 
 } // namespace ziduravev::test

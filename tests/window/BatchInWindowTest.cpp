@@ -67,13 +67,10 @@ private:
             .toString();
     }
     QStringList sources(int count) {
-        QStringList paths;
-        for (int i = 1; i <= count; ++i) {
-            auto path = media_.filePath(QStringLiteral("clip%1.avi").arg(i));
-            writeFile(path, soundSource());
-            paths << path;
-        }
-        return paths;
+        QStringList names;
+        for (int i = 1; i <= count; ++i)
+            names << QStringLiteral("clip%1.avi").arg(i);
+        return writeSoundSources(media_.path(), names);
     }
     void openWindow(bool deployFake) {
         QDir(programDirectory_.path()).removeRecursively();
@@ -85,13 +82,28 @@ private:
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
+    // Switches the window's remembered settings off when it goes, also after a failure: one left
+    // on would be remembered for the tests that follow.
+    auto settingsOffAtTheEnd() {
+        return qScopeGuard([this] {
+            if (!window_)
+                return;
+            for (const auto* name : {"保留全部音轨和字幕", "无法无损时重新编码", "为网络播放优化",
+                                     "转换成功后将源文件移到回收站"})
+                if (auto* setting = window_->findChild<QAction*>(QString::fromUtf8(name)))
+                    setting->setChecked(false);
+        });
+    }
 
 private Q_SLOTS:
     void init() {
         QDir(media_.path()).removeRecursively();
         QVERIFY(QDir().mkpath(media_.path()));
     }
-    void cleanup() { window_.reset(); }
+    void cleanup() {
+        window_.reset();
+        qunsetenv("ZIDURAVEV_FAKE");
+    }
 
     // A dropped folder's results go to the chosen folder, its sub-folders kept; its MP4s are
     // rows that say why they are left out; the choice is remembered with the recent folders,
@@ -110,10 +122,7 @@ private Q_SLOTS:
                  "注意：转换后文件存到 " + QDir::toNativeSeparators(results.filePath("videos")));
 
         auto tree = media_.filePath("trip");
-        for (const auto* name : {"day1/a.avi", "day2/a.avi", "VID_1.mp4"}) {
-            QVERIFY(QDir().mkpath(QFileInfo(tree + "/" + QString::fromLatin1(name)).path()));
-            QVERIFY(writeFile(tree + "/" + QString::fromLatin1(name), soundSource()));
-        }
+        QVERIFY(!writeSoundSources(tree, {"day1/a.avi", "day2/a.avi", "VID_1.mp4"}).isEmpty());
         QVERIFY(dropOn(list()->viewport(), filesData({tree})));
         QTRY_COMPARE(list()->model()->rowCount(), 3);
         QCOMPARE(progressCell(0), QStringLiteral("已是 MP4，跳过"));
@@ -193,8 +202,8 @@ private Q_SLOTS:
         QCOMPARE(progressCell(1), QStringLiteral("转换中..."));
         QCOMPARE(progressCell(2), QStringLiteral("等待中"));
         QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 30000);
-        for (int row = 0; row < 3; ++row)
-            QCOMPARE(progressCell(row), QStringLiteral("转换完毕"));
+        QCOMPARE((QStringList{progressCell(0), progressCell(1), progressCell(2)}),
+                 QStringList(3, QStringLiteral("转换完毕")));
         QCOMPARE(filesIn(media_.path()), (QStringList{"clip1.avi", "clip1.mp4", "clip2.avi",
                                                       "clip2.mp4", "clip3.avi", "clip3.mp4"}));
     }
@@ -213,10 +222,10 @@ private Q_SLOTS:
     }
 
     void aMissingConverterFailsEveryRow() {
-        auto path = qgetenv("PATH");
-        qputenv("PATH", ""); // no FFmpeg to fall back on
-        openWindow(false);
-        qputenv("PATH", path);
+        {
+            EnvironmentVariable searchPath("PATH", ""); // no FFmpeg to fall back on
+            openWindow(false);
+        }
         QVERIFY(dropOn(list()->viewport(), filesData(sources(2))));
         QTest::mouseClick(startButton(), Qt::LeftButton);
         QTRY_VERIFY(startButton()->isEnabled());
@@ -330,14 +339,14 @@ private Q_SLOTS:
         openWindow(true);
         QVERIFY(dropOn(list()->viewport(), filesData(sources(1))));
         QTemporaryDir noPrograms;
-        auto path = qgetenv("PATH");
-        qputenv("PATH", noPrograms.path().toUtf8());
-        QMenu menu;
-        fillListMenu(menu, *window_, 0);
-        for (auto* action : menu.actions())
-            if (action->text() == "打开所在文件夹")
-                action->trigger();
-        qputenv("PATH", path);
+        {
+            EnvironmentVariable searchPath("PATH", noPrograms.path().toUtf8());
+            QMenu menu;
+            fillListMenu(menu, *window_, 0);
+            for (auto* action : menu.actions())
+                if (action->text() == "打开所在文件夹")
+                    action->trigger();
+        }
         QTRY_VERIFY(QToolTip::isVisible());
         QVERIFY2(QToolTip::text().startsWith("无法打开 " + QDir::toNativeSeparators(media_.path()) +
                                              "：没有能打开它的程序"),
@@ -352,6 +361,7 @@ private Q_SLOTS:
         auto* hint = window_->findChild<QLabel*>(ziduravev::widgetName::hint());
         QCOMPARE(hint->text(), QStringLiteral("文件直接拖进来就行了"));
         QCOMPARE(startButton()->toolTip(), QString());
+        auto settingsOff = settingsOffAtTheEnd();
         window_->choices().reencode()->setChecked(true);
         window_->choices().trashSource()->setChecked(true);
         QVERIFY2(hint->text().contains("已开启：重新编码、源文件移到回收站"),
@@ -452,12 +462,11 @@ private Q_SLOTS:
     // cut in the middle.
     void twentyRowsFitTheList() {
         openWindow(true);
-        QStringList files;
-        for (int i = 1; i <= 20; ++i) {
-            files << media_.filePath(
-                QStringLiteral("a very long name of a holiday film %1.avi").arg(i));
-            QVERIFY(writeFile(files.last(), soundSource()));
-        }
+        QStringList names;
+        for (int i = 1; i <= 20; ++i)
+            names << QStringLiteral("a very long name of a holiday film %1.avi").arg(i);
+        const auto files = writeSoundSources(media_.path(), names);
+        QVERIFY(!files.isEmpty());
         QVERIFY(dropOn(list()->viewport(), filesData(files)));
         QTRY_VERIFY(list()->verticalScrollBar()->isVisible());
         QVERIFY(!list()->horizontalScrollBar()->isVisible());
@@ -559,6 +568,7 @@ private Q_SLOTS:
         openWindow(false);
         auto* action = window_->findChild<QAction*>(setting);
         QVERIFY(action && action->isCheckable() && !action->isChecked());
+        auto settingsOff = settingsOffAtTheEnd();
         action->trigger();
         openWindow(false); // a restart
         action = window_->findChild<QAction*>(setting);

@@ -48,16 +48,13 @@ private:
     // Converts the files, named in a folder of their own, with the slow fake converter in a
     // window that is not the active one.
     void convertFiles(const QTemporaryDir& media, const QStringList& names) {
-        qputenv("ZIDURAVEV_FAKE", "slow");
+        EnvironmentVariable fake("ZIDURAVEV_FAKE", "slow");
         MainWindow window({.programDirectory = programDirectory_.path(),
                            .settingsFile = settings_.filePath("settings.ini")});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QStringList files;
-        for (const auto& name : names)
-            files << media.filePath(name);
-        for (const auto& file : files)
-            QVERIFY(writeFile(file, soundSource()));
+        const auto files = writeSoundSources(media.path(), names);
+        QVERIFY(!files.isEmpty());
         QVERIFY(dropOn(window.findChild<QTableView*>(ziduravev::widgetName::fileList())->viewport(),
                        filesData(files)));
         auto* start = window.findChild<QPushButton*>(ziduravev::widgetName::startButton());
@@ -67,7 +64,6 @@ private:
         QApplication::setActiveWindow(&elsewhere);
         QTRY_VERIFY(!window.isActiveWindow());
         QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 60000);
-        qunsetenv("ZIDURAVEV_FAKE");
     }
 
 private Q_SLOTS:

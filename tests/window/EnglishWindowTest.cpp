@@ -27,6 +27,25 @@
 using namespace ziduravev;
 using namespace ziduravev::test;
 
+namespace {
+
+// The program's own language, Chinese, for as long as it lives: the English translation is
+// taken out, and put back also when the test returns half-way.
+class InChinese {
+public:
+    explicit InChinese(QTranslator& english) : english_(english) {
+        QCoreApplication::removeTranslator(&english_);
+    }
+    ~InChinese() { QCoreApplication::installTranslator(&english_); }
+    InChinese(const InChinese&) = delete;
+    InChinese& operator=(const InChinese&) = delete;
+
+private:
+    QTranslator& english_;
+};
+
+} // namespace
+
 class EnglishWindowTest : public QObject {
     Q_OBJECT
 
@@ -100,20 +119,30 @@ private Q_SLOTS:
                                        "Windows' own player cannot play: audio #0:2 dts"}));
     }
 
-    // The card speaks the user's language, and draws nothing outside its rounded frame (the
-    // waves used to run past it on the right).
-    void theSponsorCardIsEnglishAndKeepsInsideItsFrame() {
+    // The card speaks the user's language.
+    void theSponsorCardIsEnglish() {
         QCOMPARE(SponsorWindow::cardPath(), QStringLiteral(":/sponsor-card-en.png"));
-        QCoreApplication::removeTranslator(&english_);
+        InChinese chinese(english_);
         QCOMPARE(SponsorWindow::cardPath(), QStringLiteral(":/sponsor-card.png"));
-        QCoreApplication::installTranslator(&english_);
-        for (const auto* path : {":/sponsor-card.png", ":/sponsor-card-en.png"}) {
-            QImage card(QString::fromLatin1(path));
-            QCOMPARE(card.size(), QSize(458, 495));
-            for (int y : {300, 320, 334, 350}) // the waves' height, outside the frame's right
-                QCOMPARE(card.pixelColor(452, y).alpha(), 0);
-            QVERIFY(card.pixelColor(229, 320).alpha() > 0);
-        }
+    }
+
+    // Each card draws nothing outside its rounded frame (the waves used to run past it on the
+    // right).
+    void theSponsorCardKeepsInsideItsFrame_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("Chinese") << ":/sponsor-card.png";
+        QTest::newRow("English") << ":/sponsor-card-en.png";
+    }
+
+    void theSponsorCardKeepsInsideItsFrame() {
+        QFETCH(QString, path);
+        QImage card(path);
+        QCOMPARE(card.size(), QSize(458, 495));
+        QList<int> outside; // the waves' height, outside the frame's right
+        for (int y : {300, 320, 334, 350})
+            outside << card.pixelColor(452, y).alpha();
+        QCOMPARE(outside, QList<int>(4, 0));
+        QVERIFY(card.pixelColor(229, 320).alpha() > 0);
     }
 
     // Every short reason a failed row can show fits the progress column whole, in English and in
@@ -143,21 +172,23 @@ private Q_SLOTS:
         MainWindow window({.programDirectory = programDirectory_.path()});
         auto* list = window.findChild<QTableView*>(ziduravev::widgetName::fileList());
         const auto room = list->columnWidth(FileListModel::Progress) - 8;
-        auto check = [&] {
+        auto tooWide = [&] {
+            QStringList wide;
             for (const auto& reason : reasons()) {
                 FileRow row;
                 row.state = RowState::Failed;
                 row.failureReason = reason;
                 auto text = FileListModel::progressText(row);
-                QVERIFY2(list->fontMetrics().horizontalAdvance(text) <= room, qPrintable(text));
+                if (list->fontMetrics().horizontalAdvance(text) > room)
+                    wide << text;
             }
+            return wide;
         };
-        check(); // English
+        QCOMPARE(tooWide(), QStringList()); // English
         QCOMPARE(failure::crashed(), QStringLiteral("crashed"));
-        QCoreApplication::removeTranslator(&english_);
-        check(); // Chinese
+        InChinese chinese(english_);
+        QCOMPARE(tooWide(), QStringList());
         QCOMPARE(failure::crashed(), QStringLiteral("转换器崩溃"));
-        QCoreApplication::installTranslator(&english_);
     }
 
     void everyTextIsEnglishAndFits() {
@@ -175,36 +206,37 @@ private Q_SLOTS:
             {ziduravev::widgetName::sponsorButton(), "Sponsor"},
             {ziduravev::widgetName::hint(), "Drop files here"},
             {ziduravev::widgetName::note(), "Note: results go beside the sources"}};
+        QStringList expected, shown, tooWide;
         for (const auto& [name, text] : components) {
             auto* widget = window.findChild<QWidget*>(name);
             QVERIFY2(widget, qPrintable(name));
-            auto shown = widget->property("text").toString();
-            QCOMPARE(shown, text);
+            expected << name + ": " + text;
+            shown << name + ": " + widget->property("text").toString();
             auto room =
                 widget->contentsRect().width() - (qobject_cast<QPushButton*>(widget) ? 8 : 0);
-            QVERIFY2(widget->fontMetrics().horizontalAdvance(shown) <= room,
-                     qPrintable(name + ": " + shown));
+            if (widget->fontMetrics().horizontalAdvance(widget->property("text").toString()) > room)
+                tooWide << shown.last();
         }
+        QCOMPARE(shown, expected);
+        QCOMPARE(tooWide, QStringList());
 
         auto* list = window.findChild<QTableView*>(ziduravev::widgetName::fileList());
-        QStringList titles;
+        QStringList titles, tooWideTitles;
         for (int column = 0; column < FileListModel::ColumnCount; ++column) {
             auto title = list->model()->headerData(column, Qt::Horizontal).toString();
             titles << title;
-            if (column != FileListModel::Path) // a column of width 0
-                QVERIFY2(list->horizontalHeader()->fontMetrics().horizontalAdvance(title) + 8 <=
-                             list->columnWidth(column),
-                         qPrintable(title));
+            if (column != FileListModel::Path && // a column of width 0
+                list->horizontalHeader()->fontMetrics().horizontalAdvance(title) + 8 >
+                    list->columnWidth(column))
+                tooWideTitles << title;
         }
         QCOMPARE(titles, (QStringList{"No.", "Path", "Name", "Format", "Target", "Progress"}));
+        QCOMPARE(tooWideTitles, QStringList());
 
         // Every state of the progress column fits it; a failure says why in English.
-        qputenv("ZIDURAVEV_FAKE", "exit:1");
-        QStringList sources;
-        for (const auto& name : QStringList{"a.avi", "b.avi", "c.avi"}) {
-            sources << media_.filePath(name);
-            QVERIFY(writeFile(sources.last(), soundSource()));
-        }
+        EnvironmentVariable fake("ZIDURAVEV_FAKE", "exit:1");
+        const auto sources = writeSoundSources(media_.path(), {"a.avi", "b.avi", "c.avi"});
+        QVERIFY(!sources.isEmpty());
         QVERIFY(dropOn(list->viewport(), filesData(sources)));
         auto* start = window.findChild<QPushButton*>(ziduravev::widgetName::startButton());
         QTest::mouseClick(start, Qt::LeftButton);
@@ -213,14 +245,16 @@ private Q_SLOTS:
         QCOMPARE(progress.data().toString(), QStringLiteral("Failed: exit code 1"));
         QVERIFY(progress.data(Qt::ToolTipRole).toString().startsWith("Failed: exit code 1\n\n"));
         const auto room = list->columnWidth(FileListModel::Progress) - 8;
+        QStringList emptyOrTooWide;
         for (RowState state : {RowState::Waiting, RowState::Converting, RowState::Succeeded,
                                RowState::SucceededWithNotes, RowState::Stopped}) {
             FileRow row;
             row.state = state;
             auto text = FileListModel::progressText(row);
-            QVERIFY2(!text.isEmpty() && list->fontMetrics().horizontalAdvance(text) <= room,
-                     qPrintable(text));
+            if (text.isEmpty() || list->fontMetrics().horizontalAdvance(text) > room)
+                emptyOrTooWide << QString::number(int(state)) + ": " + text;
         }
+        QCOMPARE(emptyOrTooWide, QStringList());
 
         auto folder = qEnvironmentVariable("ZIDURAVEV_SCREENSHOTS");
         if (!folder.isEmpty())

@@ -11,7 +11,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUuid>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -40,10 +39,6 @@ bool sendWithoutWaiting(QLocalSocket& sender, const QString& name, const QString
         paths.push_back(nativeFromPath(file).toStdString());
     sender.connectToServer(name);
     return sender.waitForConnected(5000) && sender.write(bytesOf(handOverMessage(paths))) > 0;
-}
-
-QString uniqueName() {
-    return "ziduravev-test-" + QUuid::createUuid().toString(QUuid::Id128).left(12);
 }
 
 } // namespace
@@ -191,20 +186,8 @@ private Q_SLOTS:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         // The rows change where temporary files go: each gives the places back as it found them.
-        struct Restore {
-            QByteArray temporary = qgetenv("TMPDIR");
-            QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-            static void set(const char* name, const QByteArray& value) {
-                if (value.isEmpty())
-                    qunsetenv(name);
-                else
-                    qputenv(name, value);
-            }
-            ~Restore() {
-                set("TMPDIR", temporary);
-                set("XDG_RUNTIME_DIR", runtime);
-            }
-        } restore;
+        EnvironmentVariable temporaryVariable("TMPDIR");
+        EnvironmentVariable runtimeVariable("XDG_RUNTIME_DIR");
         auto runtimeFolder = folder.filePath("run");
         auto temporary = folder.filePath("tmp");
         QVERIFY(QDir().mkpath(runtimeFolder) && QDir().mkpath(temporary));
@@ -221,11 +204,11 @@ private Q_SLOTS:
             QVERIFY(::chown(QFile::encodeName(ownFallback).constData(), 65534, 65534) == 0);
             QVERIFY(::chmod(QFile::encodeName(ownFallback).constData(), 0700) == 0);
         }
-        qputenv("TMPDIR", QFile::encodeName(temporary));
+        temporaryVariable.set(QFile::encodeName(temporary));
         if (runtime < 0)
-            qunsetenv("XDG_RUNTIME_DIR");
+            runtimeVariable.unset();
         else
-            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder));
+            runtimeVariable.set(QFile::encodeName(runtimeFolder));
 
         auto path = handOverSocketPath();
         if (expected == "nothing") {
@@ -245,17 +228,11 @@ private Q_SLOTS:
     // Files meant for the window on one display never reach one on another; no files at all
     // ask the running window to come forward.
     void eachDisplayHasItsWindowAndNoFilesRaiseIt() {
-        struct Restore {
-            QByteArray x11 = qgetenv("DISPLAY");
-            QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
-            ~Restore() {
-                qputenv("DISPLAY", x11);
-                qputenv("WAYLAND_DISPLAY", wayland);
-            }
-        } restore;
-        auto placeFor = [](const char* x11, const char* wayland) {
-            qputenv("DISPLAY", x11);
-            qputenv("WAYLAND_DISPLAY", wayland);
+        EnvironmentVariable displayVariable("DISPLAY");
+        EnvironmentVariable waylandVariable("WAYLAND_DISPLAY");
+        auto placeFor = [&](const char* x11, const char* wayland) {
+            displayVariable.set(x11);
+            waylandVariable.set(wayland);
             return QFileInfo(handOverSocketPath()).fileName();
         };
 #ifdef _WIN32

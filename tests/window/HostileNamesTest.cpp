@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -67,8 +66,11 @@ private:
             expected << stem + ".mkv" << stem + ".mp4";
         expected.sort();
         QCOMPARE(filesIn(directory), expected); // no "pwned", no leftovers
+        QStringList otherVideo;
         for (const auto& stem : kStems)
-            QCOMPARE(decodedVideoMd5(directory + QLatin1Char('/') + stem + ".mp4"), clipVideo_);
+            if (decodedVideoMd5(directory + QLatin1Char('/') + stem + ".mp4") != clipVideo_)
+                otherVideo << stem;
+        QCOMPARE(otherVideo, QStringList());
         QVERIFY(!QFile::exists(QDir::current().filePath("pwned")));
     }
 
@@ -119,24 +121,24 @@ private Q_SLOTS:
         auto* start = window.findChild<QPushButton*>(ziduravev::widgetName::startButton());
         QTest::mouseClick(start, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 120000);
+        QStringList progress;
         for (int row = 0; row < list->model()->rowCount(); ++row)
-            QCOMPARE(list->model()->index(row, FileListModel::Progress).data().toString(),
-                     QStringLiteral("转换完毕"));
+            progress << list->model()->index(row, FileListModel::Progress).data().toString();
+        QCOMPARE(progress, QStringList(kStems.size(), QStringLiteral("转换完毕")));
         verifyConverted(directory, sources);
     }
 
     void throughTheCommandLine() {
         auto directory = folder_.filePath("terminal.v1");
         auto sources = placeSources(directory);
-        QProcess program;
-        program.setWorkingDirectory(directory);
         // Relative names, as a user types them; "--" lets "-y.mkv" be a file.
         QStringList arguments{"--"};
         for (const auto& source : sources)
             arguments << QFileInfo(source).fileName();
-        program.start(QStringLiteral(ZIDURAVEV_PROGRAM), arguments);
-        QVERIFY(program.waitForFinished(120000));
-        QCOMPARE(program.exitCode(), 0);
+        auto run =
+            runToEnd(QStringLiteral(ZIDURAVEV_PROGRAM), arguments, {.workingFolder = directory});
+        QVERIFY(run.ended);
+        QCOMPARE(run.exitCode, 0);
         verifyConverted(directory, sources);
     }
 };

@@ -142,11 +142,14 @@ private Q_SLOTS:
         const QList<int> widths{50, 0, 200, 80, 80, 140};
         auto* header = list()->horizontalHeader();
         QCOMPARE(list()->model()->columnCount(), 6);
+        QStringList shownTitles;
+        QList<int> shownWidths;
         for (int column = 0; column < 6; ++column) {
-            QCOMPARE(list()->model()->headerData(column, Qt::Horizontal).toString(),
-                     titles[column]);
-            QCOMPARE(header->sectionSize(column), widths[column]);
+            shownTitles << list()->model()->headerData(column, Qt::Horizontal).toString();
+            shownWidths << header->sectionSize(column);
         }
+        QCOMPARE(shownTitles, titles);
+        QCOMPARE(shownWidths, widths);
         QVERIFY(!header->sectionsMovable());
         QVERIFY(!list()->showGrid());
         QCOMPARE(list()->selectionMode(), QAbstractItemView::SingleSelection);

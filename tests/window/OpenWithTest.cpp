@@ -8,7 +8,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUuid>
 #include <csignal>
 
 using namespace ziduravev;
@@ -23,10 +22,6 @@ QProcessEnvironment windowEnvironment(const QString& name) {
     return environment;
 }
 
-QString uniqueName() {
-    return "ziduravev-test-" + QUuid::createUuid().toString(QUuid::Id128).left(12);
-}
-
 } // namespace
 
 class OpenWithTest : public QObject {
@@ -38,14 +33,16 @@ private:
 private Q_SLOTS:
 #ifdef __linux__
     void theCommandLineNeedsNoDisplayStack() {
-        QProcess ldd;
-        ldd.start("ldd", {program_});
-        QVERIFY(ldd.waitForFinished(10000));
-        auto libraries = QString::fromUtf8(ldd.readAllStandardOutput());
+        auto ldd = runToEnd("ldd", {program_}, {.milliseconds = 10000});
+        QVERIFY(ldd.ended);
+        const auto& libraries = ldd.out;
         QVERIFY(libraries.contains("libQt6Core"));
+        QStringList linked;
         for (const auto& display : {"libQt6Gui", "libQt6Widgets", "libQt6Network", "libcurl",
                                     "libX11", "libxcb", "libGL", "libEGL"})
-            QVERIFY2(!libraries.contains(QLatin1String(display)), display);
+            if (libraries.contains(QLatin1String(display)))
+                linked << QLatin1String(display);
+        QCOMPARE(linked, QStringList());
     }
 #endif
 
@@ -76,13 +73,12 @@ private Q_SLOTS:
         QVERIFY(first.listen());
         QSignalSpy received(&first, &SingleWindow::filesReceived);
         QTemporaryDir folder;
-        QProcess second;
-        second.setProcessEnvironment(windowEnvironment(name));
         // Through a shell: a Qt argument list could not hold the byte.
-        second.start("bash",
-                     {"-c", "\"$0\" --window \"$1\"/clip$'\\xff'.mkv", program_, folder.path()});
-        QVERIFY(second.waitForFinished(20000));
-        QCOMPARE(second.exitCode(), 0);
+        auto second = runToEnd(
+            "bash", {"-c", "\"$0\" --window \"$1\"/clip$'\\xff'.mkv", program_, folder.path()},
+            {.environment = windowEnvironment(name), .milliseconds = 20000});
+        QVERIFY(second.ended);
+        QCOMPARE(second.exitCode, 0);
         QTRY_COMPARE(received.size(), 1);
         auto files = received.first().first().toStringList();
         QCOMPARE(files.size(), 1);

@@ -110,12 +110,9 @@ private Q_SLOTS:
     void showsProgressBarsWhileConverting() {
         QTemporaryDir program;
         QVERIFY(!deployFakeConverter(program.path()).isEmpty());
-        qputenv("ZIDURAVEV_FAKE", "slow");
-        QStringList files;
-        for (const auto& name : {"a.mkv", "b.mkv", "c.mkv"}) {
-            files << media_.filePath(QString::fromUtf8(name));
-            QVERIFY(writeFile(files.last(), soundSource()));
-        }
+        EnvironmentVariable fake("ZIDURAVEV_FAKE", "slow");
+        const auto files = writeSoundSources(media_.path(), {"a.mkv", "b.mkv", "c.mkv"});
+        QVERIFY(!files.isEmpty());
         MainWindow window({.programDirectory = program.path()});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -18,14 +18,6 @@
 using namespace ziduravev;
 using namespace ziduravev::test;
 
-namespace {
-
-bool processRuns(pid_t pid) {
-    return ::kill(pid, 0) == 0;
-}
-
-} // namespace
-
 class WindowTerminationTest : public QObject {
     Q_OBJECT
 
@@ -43,15 +35,12 @@ private Q_SLOTS:
         QTemporaryDir programDirectory;
         QVERIFY(!deployFakeConverter(programDirectory.path()).isEmpty());
         QTemporaryDir media;
-        QStringList sources;
-        for (const auto& name : QStringList{"a.avi", "b.avi"}) {
-            sources << media.filePath(name);
-            QVERIFY(writeFile(sources.last(), soundSource()));
-        }
+        const auto sources = writeSoundSources(media.path(), {"a.avi", "b.avi"});
+        QVERIFY(!sources.isEmpty());
         QTemporaryDir records;
         auto record = records.filePath("converters");
-        qputenv("ZIDURAVEV_FAKE", "hang");
-        qputenv("ZIDURAVEV_FAKE_RECORD", record.toUtf8());
+        EnvironmentVariable fake("ZIDURAVEV_FAKE", "hang");
+        EnvironmentVariable recordVariable("ZIDURAVEV_FAKE_RECORD", record.toUtf8());
 
         MainWindow window({.programDirectory = programDirectory.path()});
         TerminationSignals termination;
@@ -67,16 +56,9 @@ private Q_SLOTS:
         ::raise(signalNumber);
         QTRY_VERIFY(!window.isVisible());
         QCOMPARE(filesIn(media.path()), (QStringList{"a.avi", "b.avi"}));
-        const auto lines = QString::fromUtf8(fileBytes(record)).split('\n');
-        qunsetenv("ZIDURAVEV_FAKE_RECORD");
-        int converters = 0;
-        for (const auto& line : lines) {
-            if (line.startsWith("pid ")) {
-                ++converters;
-                QVERIFY(!processRuns(static_cast<pid_t>(line.mid(4).toInt())));
-            }
-        }
-        QCOMPARE(converters, 2);
+        const auto converters = recordedConverters(record);
+        QCOMPARE(converters.size(), 2);
+        QCOMPARE(stillRunning(converters), QList<qint64>());
     }
 };
 
