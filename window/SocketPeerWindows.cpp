@@ -1,20 +1,10 @@
 #include "SocketPeer.h"
 
-#if defined(_WIN32)
 #include <memory>
 #include <vector>
 #include <windows.h>
-#elif defined(__linux__)
-#include <sys/socket.h>
-#include <unistd.h>
-#elif !defined(_WIN32)
-#include <sys/types.h>
-#include <unistd.h>
-#endif
 
 namespace ziduravev {
-
-#ifdef _WIN32
 namespace {
 
 struct HandleCloser {
@@ -39,10 +29,8 @@ std::vector<unsigned char> userOf(HANDLE process) {
 }
 
 } // namespace
-#endif
 
 bool peerIsThisUser(qintptr socketDescriptor) {
-#if defined(_WIN32)
     // A pipe's name is open to every user: the other end's process must run as this user.
     auto pipe = reinterpret_cast<HANDLE>(socketDescriptor);
     ULONG client = 0;
@@ -60,20 +48,6 @@ bool peerIsThisUser(qintptr socketDescriptor) {
     }
     auto mine = userOf(GetCurrentProcess());
     return !mine.empty() && userOf(process.get()) == mine;
-#elif defined(__linux__)
-    struct ucred peer {};
-    socklen_t size = sizeof peer;
-    return socketDescriptor >= 0 &&
-           ::getsockopt(static_cast<int>(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &peer,
-                        &size) == 0 &&
-           peer.uid == ::geteuid();
-#else
-    uid_t user = 0;
-    gid_t group = 0;
-    return socketDescriptor >= 0 &&
-           ::getpeereid(static_cast<int>(socketDescriptor), &user, &group) == 0 &&
-           user == ::geteuid();
-#endif
 }
 
 } // namespace ziduravev

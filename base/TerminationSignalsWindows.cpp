@@ -1,0 +1,8 @@
+#include "TerminationSignals.h"
+
+namespace ziduravev {
+
+TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {}
+TerminationSignals::~TerminationSignals() = default;
+
+} // namespace ziduravev
