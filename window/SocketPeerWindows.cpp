@@ -1,34 +1,8 @@
 #include "SocketPeer.h"
 
-#include <memory>
-#include <vector>
-#include <windows.h>
+#include "ProcessUser.h"
 
 namespace ziduravev {
-namespace {
-
-struct HandleCloser {
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using UniqueHandle = std::unique_ptr<void, HandleCloser>;
-
-// The user a process runs as, as a SID's bytes; empty when it cannot be told.
-std::vector<unsigned char> userOf(HANDLE process) {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(process, TOKEN_QUERY, &token))
-        return {};
-    UniqueHandle owned(token);
-    DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    std::vector<unsigned char> information(size);
-    if (size == 0 || !GetTokenInformation(token, TokenUser, information.data(), size, &size))
-        return {};
-    auto* sid = reinterpret_cast<TOKEN_USER*>(information.data())->User.Sid;
-    auto* bytes = static_cast<unsigned char*>(sid);
-    return {bytes, bytes + GetLengthSid(sid)};
-}
-
-} // namespace
 
 bool peerIsThisUser(qintptr socketDescriptor) {
     // A pipe's name is open to every user: the other end's process must run as this user.

@@ -18,6 +18,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+// After windows.h, which it needs.
+#include <sddl.h>
 #else
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,6 +48,46 @@ bool sendWithoutWaiting(QLocalSocket& sender, const QString& name, const QString
 QString uniqueName() {
     return "ziduravev-test-" + QUuid::createUuid().toString(QUuid::Id128).left(12);
 }
+
+#ifdef _WIN32
+// The SID of the user this test runs as, as SDDL names it.
+QString thisUserSid() {
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
+        return {};
+    std::unique_ptr<void, decltype(&::CloseHandle)> owned(token, &::CloseHandle);
+    DWORD size = 0;
+    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<unsigned char> information(size);
+    if (size == 0 || !::GetTokenInformation(token, TokenUser, information.data(), size, &size))
+        return {};
+    wchar_t* text = nullptr;
+    if (!::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(information.data())->User.Sid,
+                                  &text))
+        return {};
+    std::unique_ptr<wchar_t, decltype(&::LocalFree)> ownedText(text, &::LocalFree);
+    return QString::fromWCharArray(text);
+}
+
+// A security descriptor written in SDDL, for a folder to be made with.
+class SecuredBy {
+public:
+    explicit SecuredBy(const QString& sddl) {
+        ::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+            sddl.toStdWString().c_str(), SDDL_REVISION_1, &descriptor_, nullptr);
+        attributes_.lpSecurityDescriptor = descriptor_;
+    }
+    SecuredBy(const SecuredBy&) = delete;
+    SecuredBy& operator=(const SecuredBy&) = delete;
+    ~SecuredBy() { ::LocalFree(descriptor_); }
+    bool isValid() const { return descriptor_ != nullptr; }
+    SECURITY_ATTRIBUTES* attributes() { return &attributes_; }
+
+private:
+    PSECURITY_DESCRIPTOR descriptor_ = nullptr;
+    SECURITY_ATTRIBUTES attributes_{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
+};
+#endif
 
 } // namespace
 
@@ -239,6 +282,41 @@ private Q_SLOTS:
         QSignalSpy received(&window, &SingleWindow::filesReceived);
         QVERIFY(SingleWindow::handOver(path, {"/v/a.mkv"}));
         QTRY_COMPARE(received.size(), 1);
+    }
+#else
+    // A folder is private when it is this user's and its access list lets nobody else (but the
+    // system and the administrators, as root elsewhere) list, enter, read or write it.
+    void aPrivateFolderLetsNobodyElseIn_data() {
+        QTest::addColumn<QString>("access"); // the folder's access list, "%1" for this user
+        QTest::addColumn<bool>("isPrivate");
+        QTest::newRow("this user's alone") << "D:P(A;;FA;;;%1)" << true;
+        QTest::newRow("the administration's too")
+            << "D:P(A;;FA;;;%1)(A;;FA;;;SY)(A;;FA;;;BA)" << true;
+        QTest::newRow("everybody sees that it is there")
+            << "D:P(A;;FA;;;%1)(A;;0x100080;;;WD)" << true;
+        QTest::newRow("everybody may list it") << "D:P(A;;FA;;;%1)(A;;FR;;;WD)" << false;
+        QTest::newRow("everybody may add to it") << "D:P(A;;FA;;;%1)(A;;FW;;;WD)" << false;
+        QTest::newRow("the users may do anything") << "D:P(A;;FA;;;%1)(A;;FA;;;BU)" << false;
+        QTest::newRow("no access list") << "D:NO_ACCESS_CONTROL" << false;
+    }
+
+    void aPrivateFolderLetsNobodyElseIn() {
+        QFETCH(QString, access);
+        QFETCH(bool, isPrivate);
+        QTemporaryDir parent;
+        auto folder = QDir::toNativeSeparators(parent.filePath("private"));
+        SecuredBy security(access.arg(thisUserSid()));
+        QVERIFY(security.isValid());
+        QVERIFY(::CreateDirectoryW(folder.toStdWString().c_str(), security.attributes()));
+        QCOMPARE(isPrivateFolder(folder), isPrivate);
+    }
+
+    void aFileIsNoPrivateFolder() {
+        QTemporaryDir parent;
+        auto file = parent.filePath("file");
+        QVERIFY(writeFile(file, "x"));
+        QVERIFY(!isPrivateFolder(file));
+        QVERIFY(!isPrivateFolder(parent.filePath("missing")));
     }
 #endif
 
