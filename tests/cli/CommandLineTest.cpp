@@ -20,7 +20,9 @@
 #include <optional>
 #include <set>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -871,6 +873,41 @@ private Q_SLOTS:
         QVERIFY(converters.size() < files.size()); // the run ended early
         for (auto converter : converters)
             QTRY_VERIFY_WITH_TIMEOUT(processEnded(converter), 10000);
+    }
+
+#else
+
+    // Ctrl+Break in the program's console stops its converters and removes their files, as a
+    // signal does elsewhere; the exit status says which, as there.
+    void ctrlBreakStopsTheConvertersAndRemovesTheirFiles() {
+        QTemporaryDir programDirectory;
+        auto program = deployWithFake(programDirectory);
+        QTemporaryDir folder;
+        QStringList files;
+        for (const auto& name : QStringList{"a.avi", "b.avi", "c.avi"}) {
+            files << folder.filePath(name);
+            QVERIFY(writeFile(files.last(), soundSource()));
+        }
+        // The program shares this test's console, in a process group of its own that the
+        // event is sent to alone.
+        ::AllocConsole();
+        QProcess process;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ZIDURAVEV_FAKE", "hang");
+        process.setProcessEnvironment(environment);
+        process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* arguments) {
+            arguments->flags &= ~static_cast<DWORD>(CREATE_NO_WINDOW);
+            arguments->flags |= CREATE_NEW_PROCESS_GROUP;
+        });
+        process.start(program, files);
+        QTRY_COMPARE(convertersWriting(folder.path()), 2);
+        QVERIFY(
+            ::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, static_cast<DWORD>(process.processId())));
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitCode(), 128 + SIGBREAK);
+        QCOMPARE(filesIn(folder.path()), (QStringList{"a.avi", "b.avi", "c.avi"}));
+        auto lines = textOf(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.last(), "共 3 个文件：已停止 3");
     }
 
 #endif
