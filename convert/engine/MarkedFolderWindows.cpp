@@ -14,6 +14,8 @@ namespace {
 
 const QByteArray kMarkerText = folderMarkerText();
 
+constexpr auto kEverything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+
 std::wstring wide(const QString& path) {
     return QDir::toNativeSeparators(path).toStdWString();
 }
@@ -116,8 +118,7 @@ bool MarkedFolder::moveOut(const QString& fileName, const QString& targetName) {
 bool MarkedFolder::remove() {
     if (handles_->marker == INVALID_HANDLE_VALUE)
         return false;
-    auto entries = QDir(path_).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                             QDir::NoDotAndDotDot);
+    auto entries = QDir(path_).entryInfoList(kEverything);
     QStringList files;
     for (const auto& entry : entries) {
         if (entry.fileName() == folderMarkerName())
@@ -132,10 +133,15 @@ bool MarkedFolder::remove() {
     for (const auto& file : files)
         if (!DeleteFileW(wide(file).c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
             return false;
+    // A file another program holds open with leave to delete it keeps its name until that
+    // program closes it, though DeleteFile succeeded.
+    if (QDir(path_).entryList(kEverything) != QStringList{folderMarkerName()})
+        return false;
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = TRUE;
-    SetFileInformationByHandle(handles_->marker, FileDispositionInfo, &disposition,
-                               sizeof disposition);
+    if (!SetFileInformationByHandle(handles_->marker, FileDispositionInfo, &disposition,
+                                    sizeof disposition))
+        return false;
     CloseHandle(std::exchange(handles_->marker, INVALID_HANDLE_VALUE));
     handles_->closeFolder();
     return RemoveDirectoryW(wide(path_).c_str()) != 0;
