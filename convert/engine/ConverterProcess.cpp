@@ -350,12 +350,9 @@ void ConverterProcess::trashSource(bool keptEverything, ConversionOutcome& outco
         return;
     }
     source_.reset(); // Windows lets nobody move a file held open
-    outcome.sourceTrashed = moveToTrash(sourcePath_).has_value();
-    outcome.notes.append(translated(
-        message(outcome.sourceTrashed
-                    ? ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "源文件已移到回收站")
-                    : ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
-                                               "源文件保留未动：没有回收站可以接收它"))));
+    auto trashing = moveToTrash(sourcePath_);
+    outcome.sourceTrashed = trashing.fate == Trashing::Fate::Trashed;
+    outcome.notes.append(translated(sourceTrashingNote(trashing)));
 }
 
 MediaReport ConverterProcess::withFacts(MediaReport said) const {
