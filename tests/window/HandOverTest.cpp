@@ -330,7 +330,7 @@ private Q_SLOTS:
         QFETCH(bool, isPrivate);
         QTemporaryDir parent;
         auto folder = QDir::toNativeSeparators(parent.filePath("private"));
-        SecuredBy security(access.arg(thisUserSid()));
+        SecuredBy security(QString(access).replace("%1", thisUserSid()));
         QVERIFY(security.isValid());
         QVERIFY(::CreateDirectoryW(folder.toStdWString().c_str(), security.attributes()));
         // Wine keeps a folder's access list as its Unix mode: what the mode cannot hold is lost.
