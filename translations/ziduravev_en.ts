@@ -390,6 +390,14 @@ or put ffmpeg into %2.</translation>
         <source>Windows 自带播放器无法播放：%1</source>
         <translation>Windows&apos; own player cannot play: %1</translation>
     </message>
+    <message>
+        <source>原有的 %1 没能放回原处，现在在 %2</source>
+        <translation>The earlier %1 could not be put back; it is now at %2</translation>
+    </message>
+    <message>
+        <source>源文件没能移到回收站，也没能放回原处：它现在在 %1</source>
+        <translation>The source could go neither to the trash nor back where it was: it is now at %1</translation>
+    </message>
 </context>
 <context>
     <name>ziduravev::FileListModel</name>

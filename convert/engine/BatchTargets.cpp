@@ -1,5 +1,6 @@
 #include "BatchTargets.h"
 
+#include "FileNameCase.h"
 #include "SafeOutput.h"
 
 #include <QDir>
@@ -18,10 +19,8 @@ QStringList namesOf(const QString& path) {
                                        : folder + QLatin1Char('/') + info.fileName()};
     if (auto resolved = info.canonicalFilePath(); !resolved.isEmpty())
         names.append(resolved);
-#ifdef _WIN32
     for (auto& name : names)
-        name = name.toCaseFolded(); // one file under any letter case
-#endif
+        name = comparableName(name);
     return names;
 }
 

@@ -58,11 +58,9 @@ void trashSource(bool keptEverything, const ConversionFiles& files, const QStrin
         return;
     }
     files.opened->reset(); // Windows lets nobody move a file held open
-    outcome.sourceTrashed = moveToTrash(files.source).has_value();
-    note(outcome.sourceTrashed
-             ? ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "源文件已移到回收站")
-             : ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
-                                        "源文件保留未动：没有回收站可以接收它"));
+    auto trashing = moveToTrash(files.source);
+    outcome.sourceTrashed = trashing.fate == Trashing::Fate::Trashed;
+    outcome.notes.append(translated(sourceTrashingNote(trashing)));
 }
 
 } // namespace

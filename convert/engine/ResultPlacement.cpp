@@ -3,6 +3,7 @@
 #include "ConversionOutcome.h"
 #include "OpenedSource.h"
 #include "TopFolderTrash.h"
+#include "TranslatedMessage.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,22 @@ namespace {
 
 Message fileName(const QString& path) {
     return verbatim(QFileInfo(path).fileName().toStdString());
+}
+
+Message nativePath(const QString& path) {
+    return verbatim(QDir::toNativeSeparators(path).toStdString());
+}
+
+// The earlier file at the target left its name and did not come back: no result takes the name,
+// and the row says where that file now is.
+Placement earlierFileElsewhere(const QString& target, const QString& where) {
+    Placement placement;
+    placement.target = target;
+    placement.reason = translated(message(
+        ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "原有的 %1 没能放回原处，现在在 %2"),
+        {fileName(target), nativePath(where)}));
+    placement.reasonCode = "earlierFileElsewhere";
+    return placement;
 }
 
 // Whether the place Qt says a file was moved to is in the trash it was meant for.
@@ -48,19 +65,39 @@ bool isMine(const QFileInfo& file) {
 // Qt 6.4 cannot make the trash folder when the user's data folder does not exist yet, and then
 // "moves to the trash" into a folder named "files" under the working directory; and it takes a
 // top folder's trash that another user made. Only a trash of this user's alone is used, the data
-// folder is made first, and a file that went anywhere but into that trash is taken back.
-std::optional<QString> moveToTrash(const QString& path) {
+// folder is made first, and a file that went anywhere but into that trash is taken back, or,
+// where it cannot be, said to be where it is.
+Trashing moveToTrash(const QString& path) {
     auto trash = trashFolderFor(path);
     if (!trash)
-        return std::nullopt;
+        return {Trashing::Fate::Left, path};
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     QString inTrash;
     if (!QFile::moveToTrash(path, &inTrash))
-        return std::nullopt;
+        return {Trashing::Fate::Left, path};
     if (isInTrash(inTrash, *trash))
-        return inTrash;
-    QFile::rename(inTrash, path);
-    return std::nullopt;
+        return {Trashing::Fate::Trashed, inTrash};
+    // Qt names a place outside the trash relative to the working folder.
+    auto elsewhere = QFileInfo(inTrash).absoluteFilePath();
+    if (QFile::rename(elsewhere, path))
+        return {Trashing::Fate::Left, path};
+    return {Trashing::Fate::Misplaced, elsewhere};
+}
+
+Message sourceTrashingNote(const Trashing& trashing) {
+    switch (trashing.fate) {
+    case Trashing::Fate::Trashed:
+        return message(
+            ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "源文件已移到回收站"));
+    case Trashing::Fate::Left:
+        return message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
+                                                "源文件保留未动：没有回收站可以接收它"));
+    case Trashing::Fate::Misplaced:
+        break;
+    }
+    return message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
+                                            "源文件没能移到回收站，也没能放回原处：它现在在 %1"),
+                   {nativePath(trashing.path)});
 }
 
 bool sameContents(const QString& a, const QString& b) {
@@ -113,8 +150,11 @@ Placement placeResult(TemporaryOutput& result, const OpenedSource& opened, const
             placement.placed = true;
             return placement;
         }
-        trashed = moveToTrash(target);
-        if (trashed) {
+        auto trashing = moveToTrash(target);
+        if (trashing.fate == Trashing::Fate::Misplaced)
+            return earlierFileElsewhere(target, trashing.path);
+        if (trashing.fate == Trashing::Fate::Trashed) {
+            trashed = trashing.path;
             placement.note = message(
                 ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "原有的 %1 已移到回收站"),
                 {fileName(target)});
@@ -130,8 +170,8 @@ Placement placeResult(TemporaryOutput& result, const OpenedSource& opened, const
     placement.placed = result.commitTo(placement.target);
     if (!placement.placed) {
         // Nothing took its place: what was there goes back where it was.
-        if (trashed)
-            QFile::rename(*trashed, target);
+        if (trashed && !QFile::rename(*trashed, target))
+            return earlierFileElsewhere(target, *trashed);
         placement.note.reset();
         placement.reason = failure::cannotReplaceTarget();
         placement.reasonCode = "cannotReplaceTarget";

@@ -27,9 +27,22 @@ struct Placement {
 Placement placeResult(TemporaryOutput& result, const OpenedSource& opened, const QString& source,
                       const QString& target);
 
-// Moves the file to the desktop's trash (the Recycle Bin on Windows). Where it now is, or
-// nothing when no trash took it: then it is where it was.
-std::optional<QString> moveToTrash(const QString& path);
+// What became of a file sent to the trash.
+struct Trashing {
+    enum class Fate {
+        Trashed,   // it is in the trash
+        Left,      // no trash took it: it is where it was
+        Misplaced, // it left its name, went into no trash, and could not be taken back
+    };
+    Fate fate = Fate::Left;
+    QString path; // where the file now is
+};
+
+// Moves the file to the desktop's trash (the Recycle Bin on Windows).
+Trashing moveToTrash(const QString& path);
+
+// What a row says became of its source, sent to the trash after the conversion.
+Message sourceTrashingNote(const Trashing& trashing);
 
 // Whether two files hold the same bytes.
 bool sameContents(const QString& a, const QString& b);

@@ -1,5 +1,6 @@
 #include "SafeOutput.h"
 
+#include "FileNameCase.h"
 #include "MarkedFolder.h"
 #include "PrivateFolders.h"
 #include "Text.h"
@@ -36,14 +37,8 @@ bool isSameFile(const QString& a, const QString& b) {
     bool same = std::filesystem::equivalent(fsPath(a), fsPath(b), error);
     if (!error)
         return same;
-        // One of them does not exist (yet): the same place by name is the same file. On Windows
-        // names that differ only by case name one file.
-#ifdef _WIN32
-    constexpr auto kNameCase = Qt::CaseInsensitive;
-#else
-    constexpr auto kNameCase = Qt::CaseSensitive;
-#endif
-    return absoluteClean(a).compare(absoluteClean(b), kNameCase) == 0;
+    // One of them does not exist (yet): the same place by name is the same file.
+    return absoluteClean(a).compare(absoluteClean(b), kFileNameCase) == 0;
 }
 
 QString firstFreeTarget(const QString& wantedTarget,

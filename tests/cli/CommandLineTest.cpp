@@ -20,7 +20,9 @@
 #include <optional>
 #include <set>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -828,6 +830,45 @@ private Q_SLOTS:
         const auto converters = recordedConverters(records.filePath("converters"));
         QVERIFY(converters.size() < files.size()); // the run ended early
         QTRY_COMPARE_WITH_TIMEOUT(stillRunning(converters), QList<qint64>(), 20000);
+    }
+
+#else
+
+    // Ctrl+Break in the program's console stops its converters and removes their files, as a
+    // signal does elsewhere; the exit status says which, as there.
+    void ctrlBreakStopsTheConvertersAndRemovesTheirFiles() {
+        QTemporaryDir programDirectory;
+        auto program = deployWithFake(programDirectory);
+        QTemporaryDir folder;
+        QStringList files;
+        for (const auto& name : QStringList{"a.avi", "b.avi", "c.avi"}) {
+            files << folder.filePath(name);
+            QVERIFY(writeFile(files.last(), soundSource()));
+        }
+        // The program shares this test's console, in a process group of its own that the
+        // event is sent to alone.
+        ::AllocConsole();
+        QProcess process;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ZIDURAVEV_FAKE", "hang");
+        process.setProcessEnvironment(environment);
+        process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* arguments) {
+            arguments->flags &= ~static_cast<DWORD>(CREATE_NO_WINDOW);
+            arguments->flags |= CREATE_NEW_PROCESS_GROUP;
+        });
+        process.start(program, files);
+        QTRY_COMPARE(convertersWriting(folder.path()), 2);
+        auto group = static_cast<DWORD>(process.processId());
+        if (!::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, group)) {
+            process.kill();
+            process.waitForFinished();
+            QSKIP("no console here to send Ctrl+Break through (Wine without a terminal)");
+        }
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitCode(), 128 + SIGBREAK);
+        QCOMPARE(filesIn(folder.path()), (QStringList{"a.avi", "b.avi", "c.avi"}));
+        auto lines = textOf(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.last(), "共 3 个文件：已停止 3");
     }
 
 #endif

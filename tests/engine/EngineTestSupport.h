@@ -21,10 +21,10 @@ inline bool systemHasTrash() {
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.close();
-    auto inTrash = moveToTrash(probe);
-    if (inTrash)
-        QFile::remove(*inTrash);
-    return inTrash.has_value();
+    auto trashing = moveToTrash(probe);
+    if (trashing.fate == Trashing::Fate::Trashed)
+        QFile::remove(trashing.path);
+    return trashing.fate == Trashing::Fate::Trashed;
 }
 
 // Runs one conversion on this thread's event loop until it has ended.

@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -15,7 +16,9 @@
 #include <thread>
 #include <utility>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -265,6 +268,34 @@ private Q_SLOTS:
         marked.reset();
         QCOMPARE(QProcess::execute("chattr", {"-i", result}), 0);
         QCOMPARE(removeAbandonedPrivateFolders(folder.path()), 1);
+        QCOMPARE(filesIn(folder.path()), QStringList{});
+    }
+#endif
+
+#ifdef _WIN32
+    // A result another program holds open with leave to delete it keeps its name until that
+    // program closes it: its folder keeps the marker meanwhile, and a later sweep takes it.
+    void aResultPendingDeletionKeepsItsFolderMarked() {
+        QTemporaryDir folder;
+        auto marked = makeMarked(folder.path(), kName);
+        QVERIFY(marked);
+        auto path = marked->path();
+        auto result = QDir::toNativeSeparators(path + "/clip.mp4").toStdWString();
+        HANDLE held = ::CreateFileW(result.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+        QVERIFY(held != INVALID_HANDLE_VALUE);
+        auto release = qScopeGuard([&] { ::CloseHandle(held); });
+        bool removed = marked->remove();
+        // Where the name goes at once (POSIX deletion on NTFS), the folder goes whole.
+        if (QFileInfo::exists(path)) {
+            QVERIFY(!removed);
+            QVERIFY(filesIn(path).contains(folderMarkerName()));
+        }
+        marked.reset();
+        release.dismiss();
+        QVERIFY(::CloseHandle(held));
+        removeAbandonedPrivateFolders(folder.path());
         QCOMPARE(filesIn(folder.path()), QStringList{});
     }
 #endif

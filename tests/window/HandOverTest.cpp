@@ -17,6 +17,10 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+// After windows.h, which they need.
+#include <aclapi.h>
+#include <sddl.h>
 #else
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +44,62 @@ bool sendWithoutWaiting(QLocalSocket& sender, const QString& name, const QString
     sender.connectToServer(name);
     return sender.waitForConnected(5000) && sender.write(bytesOf(handOverMessage(paths))) > 0;
 }
+
+#ifdef _WIN32
+// The SID of the user this test runs as, as SDDL names it.
+QString thisUserSid() {
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
+        return {};
+    std::unique_ptr<void, decltype(&::CloseHandle)> owned(token, &::CloseHandle);
+    DWORD size = 0;
+    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<unsigned char> information(size);
+    if (size == 0 || !::GetTokenInformation(token, TokenUser, information.data(), size, &size))
+        return {};
+    wchar_t* text = nullptr;
+    if (!::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(information.data())->User.Sid,
+                                  &text))
+        return {};
+    std::unique_ptr<wchar_t, decltype(&::LocalFree)> ownedText(text, &::LocalFree);
+    return QString::fromWCharArray(text);
+}
+
+// The access list a file or folder has, in SDDL; empty when it cannot be read.
+QString accessListOf(const QString& path) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::GetNamedSecurityInfoW(path.toStdWString().c_str(), SE_FILE_OBJECT,
+                                DACL_SECURITY_INFORMATION, nullptr, nullptr, nullptr, nullptr,
+                                &descriptor) != ERROR_SUCCESS)
+        return {};
+    std::unique_ptr<void, decltype(&::LocalFree)> ownedDescriptor(descriptor, &::LocalFree);
+    wchar_t* text = nullptr;
+    if (!::ConvertSecurityDescriptorToStringSecurityDescriptorW(
+            descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr))
+        return {};
+    std::unique_ptr<wchar_t, decltype(&::LocalFree)> ownedText(text, &::LocalFree);
+    return QString::fromWCharArray(text);
+}
+
+// A security descriptor written in SDDL, for a folder to be made with.
+class SecuredBy {
+public:
+    explicit SecuredBy(const QString& sddl) {
+        ::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+            sddl.toStdWString().c_str(), SDDL_REVISION_1, &descriptor_, nullptr);
+        attributes_.lpSecurityDescriptor = descriptor_;
+    }
+    SecuredBy(const SecuredBy&) = delete;
+    SecuredBy& operator=(const SecuredBy&) = delete;
+    ~SecuredBy() { ::LocalFree(descriptor_); }
+    bool isValid() const { return descriptor_ != nullptr; }
+    SECURITY_ATTRIBUTES* attributes() { return &attributes_; }
+
+private:
+    PSECURITY_DESCRIPTOR descriptor_ = nullptr;
+    SECURITY_ATTRIBUTES attributes_{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
+};
+#endif
 
 } // namespace
 
@@ -222,6 +282,52 @@ private Q_SLOTS:
         QSignalSpy received(&window, &SingleWindow::filesReceived);
         QVERIFY(SingleWindow::handOver(path, {"/v/a.mkv"}));
         QTRY_COMPARE(received.size(), 1);
+    }
+#else
+    // A folder is private when it is this user's and its access list lets nobody else (but the
+    // system and the administrators, as root elsewhere) list, enter, read or write it.
+    void aPrivateFolderLetsNobodyElseIn_data() {
+        QTest::addColumn<QString>("access"); // the folder's access list, "%1" for this user
+        // What of it concerns others, as the folder's own list must then show it; empty: none.
+        QTest::addColumn<QString>("others");
+        QTest::addColumn<bool>("isPrivate");
+        QTest::newRow("this user's alone") << "D:P(A;;FA;;;%1)"
+                                           << "" << true;
+        QTest::newRow("the administration's too") << "D:P(A;;FA;;;%1)(A;;FA;;;SY)(A;;FA;;;BA)"
+                                                  << "" << true;
+        QTest::newRow("everybody sees that it is there") << "D:P(A;;FA;;;%1)(A;;0x100080;;;WD)"
+                                                         << ";;;WD)" << true;
+        QTest::newRow("everybody may list it") << "D:P(A;;FA;;;%1)(A;;FR;;;WD)"
+                                               << ";;;WD)" << false;
+        QTest::newRow("everybody may add to it") << "D:P(A;;FA;;;%1)(A;;FW;;;WD)"
+                                                 << ";;;WD)" << false;
+        QTest::newRow("the users may do anything") << "D:P(A;;FA;;;%1)(A;;FA;;;BU)"
+                                                   << ";;;BU)" << false;
+        QTest::newRow("no access list") << "D:NO_ACCESS_CONTROL"
+                                        << "D:NO_ACCESS_CONTROL" << false;
+    }
+
+    void aPrivateFolderLetsNobodyElseIn() {
+        QFETCH(QString, access);
+        QFETCH(QString, others);
+        QFETCH(bool, isPrivate);
+        QTemporaryDir parent;
+        auto folder = QDir::toNativeSeparators(parent.filePath("private"));
+        SecuredBy security(QString(access).replace("%1", thisUserSid()));
+        QVERIFY(security.isValid());
+        QVERIFY(::CreateDirectoryW(folder.toStdWString().c_str(), security.attributes()));
+        // Wine keeps a folder's access list as its Unix mode: what the mode cannot hold is lost.
+        if (!accessListOf(folder).contains(others))
+            QSKIP("this system keeps no such access list on a folder");
+        QCOMPARE(isPrivateFolder(folder), isPrivate);
+    }
+
+    void aFileIsNoPrivateFolder() {
+        QTemporaryDir parent;
+        auto file = parent.filePath("file");
+        QVERIFY(writeFile(file, "x"));
+        QVERIFY(!isPrivateFolder(file));
+        QVERIFY(!isPrivateFolder(parent.filePath("missing")));
     }
 #endif
 

@@ -4,19 +4,11 @@
 #include "UniqueFd.h"
 
 #include <QFile>
-
-#ifdef _WIN32
-#include <QDir>
-#include <windows.h>
-#else
 #include <fcntl.h>
 #include <sys/stat.h>
-#endif
+#include <unistd.h>
 
 namespace ziduravev {
-
-#ifndef _WIN32
-
 namespace {
 
 bool isForeignLinkAt(const QByteArray& path) {
@@ -88,40 +80,5 @@ bool OpenedSource::isUnchangedAtItsName() const {
            named.st_dev == was.st_dev && named.st_ino == was.st_ino && now.st_size == was.st_size &&
            now.st_mtim.tv_sec == was.st_mtim.tv_sec && now.st_mtim.tv_nsec == was.st_mtim.tv_nsec;
 }
-
-#else
-
-struct OpenedSource::Handle {
-    HANDLE file = INVALID_HANDLE_VALUE;
-    ~Handle() {
-        if (file != INVALID_HANDLE_VALUE)
-            CloseHandle(file);
-    }
-};
-
-// Shared for reading alone: the converter may read it, nobody may rename, delete or write it.
-OpenedSource::OpenedSource(const QString& path) : path_(path), handle_(std::make_unique<Handle>()) {
-    handle_->file =
-        CreateFileW(QDir::toNativeSeparators(path).toStdWString().c_str(), GENERIC_READ,
-                    FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle_->file != INVALID_HANDLE_VALUE)
-        permissions_ = QFile(path).permissions();
-}
-
-OpenedSource::~OpenedSource() = default;
-
-QString OpenedSource::converterPath() const {
-    return path_;
-}
-
-int OpenedSource::descriptor() const {
-    return -1;
-}
-
-bool OpenedSource::isUnchangedAtItsName() const {
-    return handle_->file != INVALID_HANDLE_VALUE; // nobody could rename or write it meanwhile
-}
-
-#endif
 
 } // namespace ziduravev

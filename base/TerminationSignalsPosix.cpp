@@ -1,16 +1,12 @@
 #include "TerminationSignals.h"
 
 #include <QSocketNotifier>
-
-#ifndef _WIN32
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
-#endif
 
 namespace ziduravev {
 
-#ifndef _WIN32
 namespace {
 
 // Ctrl+C, kill, a closed terminal, and a reader that went away (`ziduravev ... | head -n 1`):
@@ -55,9 +51,5 @@ TerminationSignals::~TerminationSignals() {
     ::close(signalSockets[1]);
     signalSockets[0] = signalSockets[1] = -1;
 }
-#else
-TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {}
-TerminationSignals::~TerminationSignals() = default;
-#endif
 
 } // namespace ziduravev

@@ -5,16 +5,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStorageInfo>
-
-#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace ziduravev {
-
-#ifndef _WIN32
-
 namespace {
 
 bool lookAt(const QString& path, struct stat& status) {
@@ -59,13 +53,5 @@ std::optional<QString> trashFolderFor(const QString& path) {
         return mine;
     return std::nullopt;
 }
-
-#else
-
-std::optional<QString> trashFolderFor(const QString&) {
-    return QString(); // the Recycle Bin, which keeps each user's files apart by the user's SID
-}
-
-#endif
 
 } // namespace ziduravev

@@ -2,28 +2,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-
-#ifdef _WIN32
-#include <windows.h>
-#else
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace ziduravev {
+namespace {
 
-bool isPrivateFolder(const QString& path) {
-#ifdef _WIN32
-    return QFileInfo(path).isDir();
-#else
-    struct stat status {};
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
-           status.st_uid == ::geteuid() && (status.st_mode & 077) == 0;
-#endif
-}
-
-#ifndef _WIN32
 // One window a display: files meant for a window on one display never land on another. The
 // display's name as a file name's part ("wayland-0", ":1" becomes "_1").
 QString socketName() {
@@ -36,17 +20,16 @@ QString socketName() {
     return safe.isEmpty() ? QStringLiteral("ziduravev-window")
                           : QStringLiteral("ziduravev-window-") + safe;
 }
-#endif
+
+} // namespace
+
+bool isPrivateFolder(const QString& path) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == ::geteuid() && (status.st_mode & 077) == 0;
+}
 
 QString handOverSocketPath() {
-#ifdef _WIN32
-    // A named pipe, made by QLocalServer for this user alone. Pipes are seen from every
-    // session of the machine: one window a session, as one a display elsewhere.
-    DWORD session = 0;
-    ::ProcessIdToSessionId(::GetCurrentProcessId(), &session);
-    return QStringLiteral("ziduravev-window-") + qEnvironmentVariable("USERNAME") +
-           QLatin1Char('-') + QString::number(session);
-#else
     auto runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && isPrivateFolder(runtime))
         return QDir(runtime).filePath(socketName());
@@ -56,7 +39,6 @@ QString handOverSocketPath() {
                       .filePath(QStringLiteral("ziduravev-") + QString::number(::geteuid()));
     ::mkdir(QFile::encodeName(folder).constData(), 0700);
     return isPrivateFolder(folder) ? QDir(folder).filePath(socketName()) : QString();
-#endif
 }
 
 } // namespace ziduravev
