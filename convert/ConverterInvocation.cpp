@@ -53,8 +53,11 @@ std::string windowsCommandLine(const ConversionPlan& plan, const ConverterFiles&
 
 std::string shownCommandLine(std::string_view program, const ConversionPlan& plan,
                              const ConverterFiles& files) {
-    if constexpr (kNativePathStyle == PathStyle::Windows)
-        return "\"" + std::string(program) + "\" " + windowsCommandLine(plan, files);
+    if constexpr (kNativePathStyle == PathStyle::Windows) {
+        std::string line = "\"";
+        line.append(program).append("\" ").append(windowsCommandLine(plan, files));
+        return line;
+    }
     std::string line = shellWord(program);
     for (const auto& argument : converterArguments(plan, files))
         line.append(" ").append(shellWord(argument));

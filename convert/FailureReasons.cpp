@@ -116,6 +116,75 @@ FailureReason diskFullReason() {
 
 } // namespace
 
+FailureReason stopped() {
+    return reason("stopped", ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "已停止"),
+                  ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "已停止"));
+}
+
+FailureReason converterMissing() {
+    return reason("converterMissing",
+                  ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "缺少转换器"),
+                  ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "缺少转换器"));
+}
+
+FailureReason converterDidNotStart() {
+    return reason("cannotStart", ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "无法启动"),
+                  ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "无法启动"));
+}
+
+FailureReason converterCrashed() {
+    return reason("converterCrashed",
+                  ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "转换器崩溃"),
+                  ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "转换器崩溃"));
+}
+
+FailureReason converterExitCode(int code) {
+    auto said = message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "退出码 %1"),
+                        {verbatim(std::to_string(code))});
+    return FailureReason{said, said, "exitCode"};
+}
+
+FailureReason noOutput() {
+    return reason("noOutput", ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "未生成文件"),
+                  ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "未生成文件"));
+}
+
+FailureReason folderNotWritable(std::string_view folder) {
+    return FailureReason{
+        message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "目录不可写")),
+        message(ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
+                                         "无法在文件夹 %1 中写入，请选择一个输出文件夹"
+                                         "（命令行 --output-dir，窗口右键菜单「输出到…」）"),
+                {verbatim(folder)}),
+        "folderNotWritable"};
+}
+
+FailureReason nameNotCarried() {
+    return reason("nameNotUtf8",
+                  ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "文件名不是有效的 UTF-8"),
+                  ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "文件名不是有效的 UTF-8"));
+}
+
+FailureReason foreignLink() {
+    return reason("foreignLink",
+                  ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "他人的链接"),
+                  ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes",
+                                           "文件名是另一个用户的链接，可能随时指向你的任何文件，"
+                                           "因此不转换"));
+}
+
+FailureReason cannotReplaceTarget() {
+    return reason("cannotReplaceTarget",
+                  ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "无法替换目标"),
+                  ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "无法替换目标"));
+}
+
+FailureReason targetReadOnly() {
+    return reason("targetReadOnly",
+                  ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "目标文件只读"),
+                  ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "目标文件只读"));
+}
+
 FailureReason incompleteResult(const MediaReport& report, bool diskFull) {
     if (diskFull || anyLineHas(report, "No space left on device"))
         return diskFullReason();

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace ziduravev {
 
@@ -17,6 +18,26 @@ struct FailureReason {
     Message whole;    // the tooltip's first line
     std::string code; // one ASCII word that stays, for scripts: "codecUnsupported", ...
 };
+
+// The user or a signal stopped it.
+FailureReason stopped();
+
+// Why the converter did not run or end as it should.
+FailureReason converterMissing();
+FailureReason converterDidNotStart();
+FailureReason converterCrashed();
+FailureReason converterExitCode(int code);
+FailureReason noOutput();
+
+// Why no file could be written: the folder takes none, the name cannot be handed over (not UTF-8),
+// the source's name is another user's link.
+FailureReason folderNotWritable(std::string_view folder);
+FailureReason nameNotCarried();
+FailureReason foreignLink();
+
+// Why the result could not take the target's place.
+FailureReason cannotReplaceTarget();
+FailureReason targetReadOnly();
 
 // The source is gone (moved or deleted, or its folder).
 FailureReason sourceNotFound();

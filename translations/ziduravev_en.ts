@@ -398,6 +398,58 @@ or put ffmpeg into %2.</translation>
         <source>源文件没能移到回收站，也没能放回原处：它现在在 %1</source>
         <translation>The source could go neither to the trash nor back where it was: it is now at %1</translation>
     </message>
+    <message>
+        <source>已停止</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <source>缺少转换器</source>
+        <translation>no converter</translation>
+    </message>
+    <message>
+        <source>无法启动</source>
+        <translation>cannot start</translation>
+    </message>
+    <message>
+        <source>转换器崩溃</source>
+        <translation>crashed</translation>
+    </message>
+    <message>
+        <source>退出码 %1</source>
+        <translation>exit code %1</translation>
+    </message>
+    <message>
+        <source>未生成文件</source>
+        <translation>no output</translation>
+    </message>
+    <message>
+        <source>目录不可写</source>
+        <translation>not writable</translation>
+    </message>
+    <message>
+        <source>无法在文件夹 %1 中写入，请选择一个输出文件夹（命令行 --output-dir，窗口右键菜单「输出到…」）</source>
+        <translation>cannot write in the folder %1; choose an output folder (--output-dir on the command line, “Save results to…” in the window&apos;s list menu)</translation>
+    </message>
+    <message>
+        <source>文件名不是有效的 UTF-8</source>
+        <translation>file name is not valid UTF-8</translation>
+    </message>
+    <message>
+        <source>他人的链接</source>
+        <translation>foreign link</translation>
+    </message>
+    <message>
+        <source>文件名是另一个用户的链接，可能随时指向你的任何文件，因此不转换</source>
+        <translation>the name is a link another user owns, which may lead to any file of yours at any moment: not converted</translation>
+    </message>
+    <message>
+        <source>无法替换目标</source>
+        <translation>can&apos;t replace</translation>
+    </message>
+    <message>
+        <source>目标文件只读</source>
+        <translation>read-only</translation>
+    </message>
 </context>
 <context>
     <name>ziduravev::FileListModel</name>
@@ -646,61 +698,6 @@ or put ffmpeg into %2.</translation>
     <message>
         <source>sponsor-card.png</source>
         <translation>sponsor-card-en.png</translation>
-    </message>
-</context>
-<context>
-    <name>ziduravev::failure</name>
-    <message>
-        <source>已停止</source>
-        <translation>Stopped</translation>
-    </message>
-    <message>
-        <source>缺少转换器</source>
-        <translation>no converter</translation>
-    </message>
-    <message>
-        <source>无法启动</source>
-        <translation>cannot start</translation>
-    </message>
-    <message>
-        <source>转换器崩溃</source>
-        <translation>crashed</translation>
-    </message>
-    <message>
-        <source>未生成文件</source>
-        <translation>no output</translation>
-    </message>
-    <message>
-        <source>目录不可写</source>
-        <translation>not writable</translation>
-    </message>
-    <message>
-        <source>无法替换目标</source>
-        <translation>can&apos;t replace</translation>
-    </message>
-    <message>
-        <source>退出码 %1</source>
-        <translation>exit code %1</translation>
-    </message>
-    <message>
-        <source>目标文件只读</source>
-        <translation>read-only</translation>
-    </message>
-    <message>
-        <source>他人的链接</source>
-        <translation>foreign link</translation>
-    </message>
-    <message>
-        <source>文件名是另一个用户的链接，可能随时指向你的任何文件，因此不转换</source>
-        <translation>the name is a link another user owns, which may lead to any file of yours at any moment: not converted</translation>
-    </message>
-    <message>
-        <source>文件名不是有效的 UTF-8</source>
-        <translation>file name is not valid UTF-8</translation>
-    </message>
-    <message>
-        <source>无法在文件夹 %1 中写入，请选择一个输出文件夹（命令行 --output-dir，窗口右键菜单「输出到…」）</source>
-        <translation>cannot write in the folder %1; choose an output folder (--output-dir on the command line, “Save results to…” in the window&apos;s list menu)</translation>
     </message>
 </context>
 </TS>

@@ -29,16 +29,16 @@ std::optional<ConversionOutcome> runFailure(const ConverterEnd& end, const Conve
     const auto& report = end.report;
     // A converter that got the terminal's Ctrl+C itself ends before we stop it, saying so.
     if (end.stopRequested || (end.exitCode != 0 && report.endedBySignal))
-        return ConversionOutcome::stoppedOutcome(); // what it said is no failure's detail
+        return stoppedOutcome(); // what it said is no failure's detail
     if (!end.normalExit)
-        return failedOutcome(failure::crashed(), "converterCrashed", report);
+        return failedOutcome(converterCrashed(), report);
     if (end.exitCode != 0) {
         if (auto reason = failureReason(report, isEmptyFile(files.source)))
             return failedOutcome(*reason, report);
-        return failedOutcome(failure::exitCode(end.exitCode), "exitCode", report);
+        return failedOutcome(converterExitCode(end.exitCode), report);
     }
     if (files.result->size() <= 0)
-        return failedOutcome(failure::noOutput(), "noOutput", report);
+        return failedOutcome(noOutput(), report);
     return std::nullopt;
 }
 
@@ -81,7 +81,7 @@ ConversionOutcome completeConversion(const ConverterEnd& end, const ConversionFi
     }
     auto placement = placeResult(*files.result, **files.opened, files.source, files.target);
     if (!placement.placed)
-        return failedOutcome(*placement.reason, placement.reasonCode, report);
+        return failedOutcome(*placement.failure, report);
 
     ConversionOutcome outcome;
     outcome.succeeded = true;

@@ -46,7 +46,7 @@ Conversion::Conversion(QString converterPath, QString sourcePath, QString wanted
         &process_, &QProcess::errorOccurred, this,
         [this](QProcess::ProcessError error) {
             if (error == QProcess::FailedToStart)
-                finishWith(failedOutcome(failure::cannotStart(), "cannotStart"));
+                finishWith(failedOutcome(converterDidNotStart()));
         },
         Qt::QueuedConnection);
 }
@@ -61,20 +61,18 @@ Conversion::~Conversion() {
 
 void Conversion::start() {
     if (!QFileInfo::exists(converterPath_)) {
-        auto outcome = failedOutcome(failure::converterMissing(), "converterMissing");
+        auto outcome = failedOutcome(converterMissing());
         outcome.lastLines = translated(converterMissingHelp(converterPath_.toStdString()));
         failLater(outcome);
         return;
     }
     if (!isCarriedExactly(sourcePath_) || !isCarriedExactly(target_)) {
-        failLater(failedOutcome(failure::nameNotCarried(), "nameNotUtf8"));
+        failLater(failedOutcome(nameNotCarried()));
         return;
     }
     source_ = std::make_unique<OpenedSource>(sourcePath_);
     if (source_->isForeignLink()) {
-        auto outcome = failedOutcome(failure::foreignLink(), "foreignLink");
-        outcome.wholeReason = failure::foreignLinkWhole();
-        failLater(outcome);
+        failLater(failedOutcome(foreignLink()));
         return;
     }
     target_ = targetBeside(sourcePath_, target_);
@@ -85,9 +83,7 @@ void Conversion::start() {
         if (!QFileInfo(sourcePath_).exists() && QFileInfo(sourcePath_).absolutePath() == folder) {
             failLater(failedOutcome(sourceNotFound()));
         } else {
-            auto outcome = failedOutcome(failure::cannotWriteFolder(), "folderNotWritable");
-            outcome.wholeReason = failure::cannotWriteFolderWhole(QDir::toNativeSeparators(folder));
-            failLater(outcome);
+            failLater(failedOutcome(folderNotWritable(native(folder))));
         }
         return;
     }
@@ -158,7 +154,7 @@ void Conversion::stop() {
         process_.waitForFinished(kStopWaitMilliseconds);
     }
     if (!done_)
-        finishWith(ConversionOutcome::stoppedOutcome());
+        finishWith(stoppedOutcome());
 }
 
 void Conversion::readOutput() {

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "Conversion.h"
+#include "FailedOutcome.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -94,14 +95,14 @@ void ConversionBatch::stopJob(RowId id) {
     if (waiting == waiting_.end())
         return;
     waiting_.erase(waiting);
-    Q_EMIT jobFinished(id, ConversionOutcome::stoppedOutcome());
+    Q_EMIT jobFinished(id, stoppedOutcome());
     finishIfDone();
 }
 
 void ConversionBatch::stopAll() {
     auto waiting = std::move(waiting_);
     waiting_.clear();
-    const auto stopped = ConversionOutcome::stoppedOutcome();
+    const auto stopped = stoppedOutcome();
     for (const auto& job : waiting)
         if (rowListed_(job.id))
             Q_EMIT jobFinished(job.id, stopped);

@@ -76,12 +76,6 @@ struct ConversionOutcome {
         outcome.wholeReason = reason;
         return outcome;
     }
-    static ConversionOutcome stoppedOutcome() {
-        auto outcome =
-            failed(QCoreApplication::translate("ziduravev::failure", "已停止"), "stopped");
-        outcome.stopped = true;
-        return outcome;
-    }
 };
 
 // The converter's lines that matter, one a line.
@@ -91,52 +85,5 @@ inline QString converterLines(const MediaReport& report) {
         lines.append(QString::fromStdString(line));
     return lines.join(QLatin1Char('\n'));
 }
-
-// Short reasons shown after "转换失败：", short enough for the progress column.
-namespace failure {
-inline QString converterMissing() {
-    return QCoreApplication::translate("ziduravev::failure", "缺少转换器");
-}
-inline QString cannotStart() {
-    return QCoreApplication::translate("ziduravev::failure", "无法启动");
-}
-inline QString crashed() {
-    return QCoreApplication::translate("ziduravev::failure", "转换器崩溃");
-}
-inline QString noOutput() {
-    return QCoreApplication::translate("ziduravev::failure", "未生成文件");
-}
-inline QString cannotWriteFolder() {
-    return QCoreApplication::translate("ziduravev::failure", "目录不可写");
-}
-// What helps where the folder beside the source takes no file (a card or share one may only read).
-inline QString cannotWriteFolderWhole(const QString& folder) {
-    return QCoreApplication::translate("ziduravev::failure",
-                                       "无法在文件夹 %1 中写入，请选择一个输出文件夹"
-                                       "（命令行 --output-dir，窗口右键菜单「输出到…」）")
-        .arg(folder);
-}
-// The name holds bytes that are not UTF-8: the converter could only be handed another name.
-inline QString nameNotCarried() {
-    return QCoreApplication::translate("ziduravev::failure", "文件名不是有效的 UTF-8");
-}
-// The source's name is a link another user owns, who may point it at any file of this user's.
-inline QString foreignLink() {
-    return QCoreApplication::translate("ziduravev::failure", "他人的链接");
-}
-inline QString foreignLinkWhole() {
-    return QCoreApplication::translate(
-        "ziduravev::failure", "文件名是另一个用户的链接，可能随时指向你的任何文件，因此不转换");
-}
-inline QString cannotReplaceTarget() {
-    return QCoreApplication::translate("ziduravev::failure", "无法替换目标");
-}
-inline QString targetReadOnly() {
-    return QCoreApplication::translate("ziduravev::failure", "目标文件只读");
-}
-inline QString exitCode(int code) {
-    return QCoreApplication::translate("ziduravev::failure", "退出码 %1").arg(code);
-}
-} // namespace failure
 
 } // namespace ziduravev

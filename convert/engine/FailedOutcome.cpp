@@ -4,17 +4,18 @@
 
 namespace ziduravev {
 
-ConversionOutcome failedOutcome(const QString& reason, const char* code, MediaReport report) {
-    auto outcome = ConversionOutcome::failed(reason, code);
+ConversionOutcome failedOutcome(const FailureReason& reason, MediaReport report) {
+    auto outcome = ConversionOutcome::failed(translated(reason.brief));
+    outcome.reasonCode = QString::fromStdString(reason.code);
+    outcome.wholeReason = translated(reason.whole);
     outcome.lastLines = converterLines(report);
     outcome.media = std::move(report);
     return outcome;
 }
 
-ConversionOutcome failedOutcome(const FailureReason& reason, MediaReport report) {
-    auto outcome = failedOutcome(translated(reason.brief), "", std::move(report));
-    outcome.reasonCode = QString::fromStdString(reason.code);
-    outcome.wholeReason = translated(reason.whole);
+ConversionOutcome stoppedOutcome() {
+    auto outcome = failedOutcome(stopped());
+    outcome.stopped = true;
     return outcome;
 }
 

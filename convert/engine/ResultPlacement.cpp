@@ -31,10 +31,10 @@ Message nativePath(const QString& path) {
 Placement earlierFileElsewhere(const QString& target, const QString& where) {
     Placement placement;
     placement.target = target;
-    placement.reason = translated(message(
+    auto said = message(
         ZIDURAVEV_TRANSLATE_NOOP("ziduravev::ConversionNotes", "原有的 %1 没能放回原处，现在在 %2"),
-        {fileName(target), nativePath(where)}));
-    placement.reasonCode = "earlierFileElsewhere";
+        {fileName(target), nativePath(where)});
+    placement.failure = FailureReason{said, said, "earlierFileElsewhere"};
     return placement;
 }
 
@@ -127,8 +127,7 @@ Placement placeResult(TemporaryOutput& result, const OpenedSource& opened, const
     QFileInfo existing(target);
     std::optional<QString> trashed; // where the file that was at the target went
     if (existing.isDir() && !existing.isSymLink()) {
-        placement.reason = failure::cannotReplaceTarget(); // a folder is never ours to move
-        placement.reasonCode = "cannotReplaceTarget";
+        placement.failure = cannotReplaceTarget(); // a folder is never ours to move
         return placement;
     }
     if (existing.exists() || existing.isSymLink()) {
@@ -137,8 +136,7 @@ Placement placeResult(TemporaryOutput& result, const OpenedSource& opened, const
         bool readOnly =
             !existing.isWritable() || !(existing.permissions() & QFileDevice::WriteOwner);
         if (existing.isFile() && readOnly) {
-            placement.reason = failure::targetReadOnly();
-            placement.reasonCode = "targetReadOnly";
+            placement.failure = targetReadOnly();
             return placement;
         }
         if (existing.isFile() && !existing.isSymLink() && isMine(existing) &&
@@ -173,8 +171,7 @@ Placement placeResult(TemporaryOutput& result, const OpenedSource& opened, const
         if (trashed && !QFile::rename(*trashed, target))
             return earlierFileElsewhere(target, *trashed);
         placement.note.reset();
-        placement.reason = failure::cannotReplaceTarget();
-        placement.reasonCode = "cannotReplaceTarget";
+        placement.failure = cannotReplaceTarget();
     }
     return placement;
 }

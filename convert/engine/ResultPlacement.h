@@ -5,6 +5,7 @@
 // earlier result of the same source, simply stays); where no trash takes it, the result gets the
 // next free numbered name. A read-only target is left alone.
 
+#include "FailureReasons.h"
 #include "Message.h"
 #include "SafeOutput.h"
 
@@ -17,10 +18,9 @@ class OpenedSource;
 
 struct Placement {
     bool placed = false;
-    QString target;                // where the result now is
-    std::optional<Message> note;   // what became of the file that was there
-    std::optional<QString> reason; // why it could not be placed (short)
-    const char* reasonCode = "";
+    QString target;                       // where the result now is
+    std::optional<Message> note;          // what became of the file that was there
+    std::optional<FailureReason> failure; // why it could not be placed
 };
 
 // The result gets the permissions of the file `opened` (what the converter actually read).

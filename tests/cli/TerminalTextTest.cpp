@@ -2,6 +2,7 @@
 // and the JSON object's words.
 #include "TerminalText.h"
 
+#include "FailedOutcome.h"
 #include "JsonResult.h"
 
 #include <QJsonDocument>
@@ -73,7 +74,7 @@ private Q_SLOTS:
         auto withNotes = converted;
         withNotes.notes << "未复制：音轨 #0:2";
         const ConversionOutcome outcomes[] = {converted, withNotes, ConversionOutcome::failed("x"),
-                                              ConversionOutcome::stoppedOutcome()};
+                                              stoppedOutcome()};
         RunCounts run;
         for (std::size_t kind = 0; kind < std::size(outcomes); ++kind)
             for (int i = 0; i < counts[static_cast<qsizetype>(kind)]; ++i)
@@ -95,7 +96,7 @@ private Q_SLOTS:
         QCOMPARE(word(converted), "converted");
         QCOMPARE(word(withNotes), "converted with notes");
         QCOMPARE(word(ConversionOutcome::failed("x")), "failed");
-        QCOMPARE(word(ConversionOutcome::stoppedOutcome()), "stopped");
+        QCOMPARE(word(stoppedOutcome()), "stopped");
         QCOMPARE(QJsonDocument::fromJson(jsonSkipped("/v/x", "y", "noExtension"))
                      .object()["outcome"]
                      .toString(),

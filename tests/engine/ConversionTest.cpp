@@ -250,7 +250,9 @@ private Q_SLOTS:
             OpenedSource opened(source());
             auto placement = placeResult(result, opened, source(), target());
             QVERIFY(!placement.placed);
-            QCOMPARE(placement.reason, failure::cannotReplaceTarget());
+            QVERIFY(placement.failure);
+            QCOMPARE(placement.failure->code, std::string("cannotReplaceTarget"));
+            QCOMPARE(QString::fromStdString(render(placement.failure->brief)), "无法替换目标");
             QVERIFY(!placement.note);
         }
         QCOMPARE(filesIn(folder_.path()),

@@ -154,9 +154,11 @@ private Q_SLOTS:
         }
         QVERIFY(!placement.placed);
         QVERIFY(!placement.note);
-        QCOMPARE(placement.reasonCode, "earlierFileElsewhere");
+        QVERIFY(placement.failure);
+        QCOMPARE(placement.failure->code, std::string("earlierFileElsewhere"));
         auto inTrash = *trash + "/files/clip.mp4";
-        QCOMPARE(placement.reason, "原有的 clip.mp4 没能放回原处，现在在 " + inTrash);
+        QCOMPARE(QString::fromStdString(render(placement.failure->whole)),
+                 "原有的 clip.mp4 没能放回原处，现在在 " + inTrash);
         QCOMPARE(fileBytes(inTrash), QByteArray("the user's own clip.mp4"));
         QCOMPARE(filesIn(folder_.path()), QStringList{"clip.avi"});
     }

@@ -149,16 +149,13 @@ private Q_SLOTS:
     // Chinese; the tooltip and the terminal have the whole reason.
     void everyFailureFitsTheColumnInBothLanguages() {
         auto reasons = [] {
-            QStringList all{failure::converterMissing(),
-                            failure::cannotStart(),
-                            failure::crashed(),
-                            failure::noOutput(),
-                            failure::cannotWriteFolder(),
-                            failure::cannotReplaceTarget(),
-                            failure::targetReadOnly(),
-                            failure::foreignLink(),
-                            failure::exitCode(255),
-                            translated(incompleteResult(MediaReport{}, false).brief)};
+            QStringList all;
+            for (const auto& reason :
+                 {converterMissing(), converterDidNotStart(), converterCrashed(), noOutput(),
+                  folderNotWritable("/media/card"), cannotReplaceTarget(), targetReadOnly(),
+                  foreignLink(), converterExitCode(255), stopped(),
+                  incompleteResult(MediaReport{}, false)})
+                all << translated(reason.brief);
             for (const char* output :
                  {"x: No space left on device\n", "x: Permission denied\n",
                   "x: No such file or directory\n", "x: Input/output error\n",
@@ -185,10 +182,10 @@ private Q_SLOTS:
             return wide;
         };
         QCOMPARE(tooWide(), QStringList()); // English
-        QCOMPARE(failure::crashed(), QStringLiteral("crashed"));
+        QCOMPARE(translated(converterCrashed().brief), QStringLiteral("crashed"));
         InChinese chinese(english_);
         QCOMPARE(tooWide(), QStringList());
-        QCOMPARE(failure::crashed(), QStringLiteral("转换器崩溃"));
+        QCOMPARE(translated(converterCrashed().brief), QStringLiteral("转换器崩溃"));
     }
 
     void everyTextIsEnglishAndFits() {
