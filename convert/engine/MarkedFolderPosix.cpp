@@ -115,6 +115,15 @@ struct MarkedFolder::Handles {
     }
 };
 
+namespace {
+
+UniqueFd openFolder(const QString& path) {
+    return UniqueFd(::open(QFile::encodeName(path.isEmpty() ? QStringLiteral(".") : path),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+} // namespace
+
 MarkedFolder::MarkedFolder(QString path, std::unique_ptr<Handles> handles)
     : path_(std::move(path)), handles_(std::move(handles)) {}
 
@@ -125,9 +134,7 @@ std::unique_ptr<MarkedFolder> MarkedFolder::make(const QString& parent, const QS
     made = Made::Refused;
     auto handles = std::make_unique<Handles>();
     handles->name = QFile::encodeName(name);
-    handles->parent =
-        UniqueFd(::open(QFile::encodeName(parent.isEmpty() ? QStringLiteral(".") : parent),
-                        O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    handles->parent = openFolder(parent);
     if (!handles->parent)
         return nullptr;
     if (::mkdirat(handles->parent.get(), handles->name.constData(), 0700) != 0) {
@@ -166,9 +173,7 @@ std::unique_ptr<MarkedFolder> MarkedFolder::takeAbandoned(const QString& parent,
                                                           const QString& name) {
     auto handles = std::make_unique<Handles>();
     handles->name = QFile::encodeName(name);
-    handles->parent =
-        UniqueFd(::open(QFile::encodeName(parent.isEmpty() ? QStringLiteral(".") : parent),
-                        O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    handles->parent = openFolder(parent);
     if (!handles->parent)
         return nullptr;
     handles->folder =
