@@ -72,15 +72,17 @@ private:
             names << QStringLiteral("clip%1.avi").arg(i);
         return writeSoundSources(media_.path(), names);
     }
-    void openWindow(bool deployFake) {
+    // Whether the window opened (with the fake converter deployed, if asked), for the test to
+    // check: a check in here would end only this helper.
+    [[nodiscard]] bool openWindow(bool deployFake) {
         QDir(programDirectory_.path()).removeRecursively();
-        if (deployFake)
-            QVERIFY(!deployFakeConverter(programDirectory_.path()).isEmpty());
+        if (deployFake && deployFakeConverter(programDirectory_.path()).isEmpty())
+            return false;
         window_ = std::make_unique<MainWindow>(
             MainWindowSettings{.programDirectory = programDirectory_.path(),
                                .settingsFile = settings_.filePath("ziduravev.ini")});
         window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        return QTest::qWaitForWindowExposed(window_.get());
     }
     // Switches the window's remembered settings off when it goes, also after a failure: one left
     // on would be remembered for the tests that follow.
@@ -88,10 +90,10 @@ private:
         return qScopeGuard([this] {
             if (!window_)
                 return;
-            for (const auto* name : {"保留全部音轨和字幕", "无法无损时重新编码", "为网络播放优化",
-                                     "转换成功后将源文件移到回收站"})
-                if (auto* setting = window_->findChild<QAction*>(QString::fromUtf8(name)))
-                    setting->setChecked(false);
+            auto& choices = window_->choices();
+            for (auto* choice : {choices.keepAllTracks(), choices.reencode(), choices.indexFirst(),
+                                 choices.trashSource()})
+                choice->setChecked(false);
         });
     }
 
@@ -111,7 +113,7 @@ private Q_SLOTS:
     void resultsGoToTheChosenFolder() {
         qputenv("ZIDURAVEV_FAKE", "succeed");
         QFile::remove(settings_.filePath("ziduravev.ini"));
-        openWindow(true);
+        QVERIFY(openWindow(true));
         auto* note = window_->findChild<QLabel*>(ziduravev::widgetName::note());
         QCOMPARE(note->text(), QStringLiteral("注意：转换后文件与原文件在同一个目录"));
         QTemporaryDir results;
@@ -139,7 +141,7 @@ private Q_SLOTS:
 
         // Remembered, offered again, and undone by "beside the source".
         window_.reset();
-        openWindow(true);
+        QVERIFY(openWindow(true));
         QMenu menu;
         fillListMenu(menu, *window_, -1);
         auto* place = menu.findChild<QMenu*>(ziduravev::widgetName::outputFolderMenu());
@@ -163,7 +165,7 @@ private Q_SLOTS:
             QSKIP("FFmpeg is not installed");
         auto webm = media_.filePath("old.webm");
         QVERIFY(makeClip(webm, ClipKind::WebmVp8, 1));
-        openWindow(false);
+        QVERIFY(openWindow(false));
         QVERIFY(!window_->choices().reencode()->isChecked());
         QVERIFY(dropOn(list()->viewport(), filesData({webm})));
         QTest::mouseClick(startButton(), Qt::LeftButton);
@@ -194,7 +196,7 @@ private Q_SLOTS:
 
     void convertsEveryRowAndEnablesTheButtonAgain() {
         qputenv("ZIDURAVEV_FAKE", "sleep:100");
-        openWindow(true);
+        QVERIFY(openWindow(true));
         QVERIFY(dropOn(list()->viewport(), filesData(sources(3))));
         QTest::mouseClick(startButton(), Qt::LeftButton);
         QVERIFY(!startButton()->isEnabled());
@@ -210,7 +212,7 @@ private Q_SLOTS:
 
     void aFailedRowSaysWhyAndShowsTheConvertersLines() {
         qputenv("ZIDURAVEV_FAKE", "exit:3");
-        openWindow(true);
+        QVERIFY(openWindow(true));
         QVERIFY(dropOn(list()->viewport(), filesData(sources(1))));
         QTest::mouseClick(startButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(startButton()->isEnabled(), 30000);
@@ -224,7 +226,7 @@ private Q_SLOTS:
     void aMissingConverterFailsEveryRow() {
         {
             EnvironmentVariable searchPath("PATH", ""); // no FFmpeg to fall back on
-            openWindow(false);
+            QVERIFY(openWindow(false));
         }
         QVERIFY(dropOn(list()->viewport(), filesData(sources(2))));
         QTest::mouseClick(startButton(), Qt::LeftButton);
@@ -236,14 +238,14 @@ private Q_SLOTS:
     }
 
     void anEmptyListGivesTheButtonBack() {
-        openWindow(true);
+        QVERIFY(openWindow(true));
         QTest::mouseClick(startButton(), Qt::LeftButton);
         QTRY_VERIFY(startButton()->isEnabled());
     }
 
     void rowsChangedMidBatchTouchNoOtherRow() {
         qputenv("ZIDURAVEV_FAKE", "sleep:300");
-        openWindow(true);
+        QVERIFY(openWindow(true));
         QVERIFY(dropOn(list()->viewport(), filesData(sources(4))));
         QTest::mouseClick(startButton(), Qt::LeftButton);
         // Delete row 3 (waiting) and the running row 1; then drop one more file.
@@ -273,7 +275,7 @@ private Q_SLOTS:
 
     void clearingMidBatchStopsItAndGivesTheButtonBack() {
         qputenv("ZIDURAVEV_FAKE", "hang");
-        openWindow(true);
+        QVERIFY(openWindow(true));
         QVERIFY(dropOn(list()->viewport(), filesData(sources(4))));
         QTest::mouseClick(startButton(), Qt::LeftButton);
         QTRY_COMPARE(convertersWriting(media_.path()), 2);
@@ -289,7 +291,7 @@ private Q_SLOTS:
     // while the rest of the batch goes on.
     void theMenuStopsOneRowAndTheRestGoesOn() {
         qputenv("ZIDURAVEV_FAKE", "sleep:1500");
-        openWindow(true);
+        QVERIFY(openWindow(true));
         QVERIFY(dropOn(list()->viewport(), filesData(sources(4))));
         auto enabled = [&](int row) {
             QMenu menu;
@@ -336,7 +338,7 @@ private Q_SLOTS:
 
     // With no program to open it (no xdg-open on PATH), the window says so.
     void openingWithoutAnOpenerSaysSo() {
-        openWindow(true);
+        QVERIFY(openWindow(true));
         QVERIFY(dropOn(list()->viewport(), filesData(sources(1))));
         QTemporaryDir noPrograms;
         {
@@ -357,7 +359,7 @@ private Q_SLOTS:
     // start button's tooltip always. Nothing on: the hint as it always was.
     void theSettingsInForceAreSaid() {
         QFile::remove(settings_.filePath("ziduravev.ini"));
-        openWindow(true);
+        QVERIFY(openWindow(true));
         auto* hint = window_->findChild<QLabel*>(ziduravev::widgetName::hint());
         QCOMPARE(hint->text(), QStringLiteral("文件直接拖进来就行了"));
         QCOMPARE(startButton()->toolTip(), QString());
@@ -380,7 +382,7 @@ private Q_SLOTS:
     void theHintSaysWhatHappened() {
         qputenv("ZIDURAVEV_FAKE", "succeed");
         QFile::remove(settings_.filePath("ziduravev.ini"));
-        openWindow(true);
+        QVERIFY(openWindow(true));
         auto* hint = window_->findChild<QLabel*>(ziduravev::widgetName::hint());
         QTest::mouseClick(startButton(), Qt::LeftButton);
         QVERIFY(hint->isVisible() && hint->text().contains("列表是空的"));
@@ -401,7 +403,7 @@ private Q_SLOTS:
     // A double click opens the row's result, or, before there is one, the source's folder.
     void aDoubleClickOpensTheResultOrTheFolder() {
         qputenv("ZIDURAVEV_FAKE", "succeed");
-        openWindow(true);
+        QVERIFY(openWindow(true));
         OpenedUrls opened;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
         auto forget =
@@ -425,7 +427,7 @@ private Q_SLOTS:
     // converter was given.
     void theMenuCopiesTheCommandARowRan() {
         qputenv("ZIDURAVEV_FAKE", "succeed");
-        openWindow(true);
+        QVERIFY(openWindow(true));
         auto source = media_.filePath("my clip.avi");
         QVERIFY(writeFile(source, soundSource()));
         QVERIFY(dropOn(list()->viewport(), filesData({source})));
@@ -461,7 +463,7 @@ private Q_SLOTS:
     // Twenty rows with long names: every column in view, no horizontal scroll bar, the names
     // cut in the middle.
     void twentyRowsFitTheList() {
-        openWindow(true);
+        QVERIFY(openWindow(true));
         QStringList names;
         for (int i = 1; i <= 20; ++i)
             names << QStringLiteral("a very long name of a holiday film %1.avi").arg(i);
@@ -481,7 +483,7 @@ private Q_SLOTS:
     }
 
     void theDeleteKeyDeletesTheSelectedRow() {
-        openWindow(true);
+        QVERIFY(openWindow(true));
         QVERIFY(dropOn(list()->viewport(), filesData(sources(2))));
         list()->selectRow(0);
         list()->setFocus();
@@ -493,7 +495,7 @@ private Q_SLOTS:
 
     void closingTheWindowStopsConvertersAndRemovesTheirFiles() {
         qputenv("ZIDURAVEV_FAKE", "hang");
-        openWindow(true);
+        QVERIFY(openWindow(true));
         QVERIFY(dropOn(list()->viewport(), filesData(sources(3))));
         QTest::mouseClick(startButton(), Qt::LeftButton);
         QTRY_COMPARE(convertersWriting(media_.path()), 2);
@@ -505,7 +507,7 @@ private Q_SLOTS:
     void aRowWithNotesSaysSoAndListsThem() {
         if (realFfmpegPath().isEmpty())
             QSKIP("FFmpeg is not installed");
-        openWindow(false);
+        QVERIFY(openWindow(false));
         auto multi = media_.filePath("multi.mkv");
         auto plain = media_.filePath("plain.mkv");
         QVERIFY(makeClip(multi, ClipKind::MkvMultiTrack));
@@ -533,7 +535,7 @@ private Q_SLOTS:
     void aRowSaysWhoCannotPlayItsResult() {
         if (realFfmpegPath().isEmpty())
             QSKIP("FFmpeg is not installed");
-        openWindow(false);
+        QVERIFY(openWindow(false));
         auto hevc = media_.filePath("hevc.mkv");
         QVERIFY(makeClip(hevc, ClipKind::HevcMkv));
         QVERIFY(dropOn(list()->viewport(), filesData({hevc})));
@@ -565,12 +567,12 @@ private Q_SLOTS:
         QFETCH(int, clip);
         QFETCH(QString, name);
         QFETCH(QString, streams);
-        openWindow(false);
+        QVERIFY(openWindow(false));
         auto* action = window_->findChild<QAction*>(setting);
         QVERIFY(action && action->isCheckable() && !action->isChecked());
         auto settingsOff = settingsOffAtTheEnd();
         action->trigger();
-        openWindow(false); // a restart
+        QVERIFY(openWindow(false)); // a restart
         action = window_->findChild<QAction*>(setting);
         QVERIFY(action->isChecked());
 
@@ -588,7 +590,7 @@ private Q_SLOTS:
     void convertsRealClipsWithTheRealFfmpeg() {
         if (realFfmpegPath().isEmpty())
             QSKIP("FFmpeg is not installed");
-        openWindow(false); // no deploy folder: the FFmpeg on PATH
+        QVERIFY(openWindow(false)); // no deploy folder: the FFmpeg on PATH
         auto good = media_.filePath("good.mkv");
         auto bad = media_.filePath("bad.avi");
         QVERIFY(makeClip(good, ClipKind::MkvH264Aac));
