@@ -43,23 +43,13 @@ private:
     bool made_ = false;
 };
 
-// Runs the test with the user's data folder and the working folder set, and sets them back.
-class Surroundings final {
-public:
+// The user's data folder and the working folder set for a test, and set back as they were, also
+// after a failed check.
+struct Surroundings {
     Surroundings(const QString& dataFolder, const QString& workingFolder)
-        : working_(QDir::currentPath()) {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dataFolder));
-        QDir::setCurrent(workingFolder);
-    }
-    Surroundings(const Surroundings&) = delete;
-    Surroundings& operator=(const Surroundings&) = delete;
-    ~Surroundings() {
-        QDir::setCurrent(working_);
-        qunsetenv("XDG_DATA_HOME");
-    }
-
-private:
-    QString working_;
+        : dataHome("XDG_DATA_HOME", QFile::encodeName(dataFolder)), working(workingFolder) {}
+    EnvironmentVariable dataHome;
+    WorkingFolder working;
 };
 
 } // namespace
@@ -91,7 +81,7 @@ private Q_SLOTS:
         AppendOnly misplaced(scratch.filePath("files"));
         if (!misplaced.isMade())
             QSKIP("no folder can be made append-only here (needs root and chattr)");
-        qputenv("ZIDURAVEV_FAKE", "succeed");
+        EnvironmentVariable fake("ZIDURAVEV_FAKE", "succeed");
         QVERIFY(writeFile(target(), "the user's own clip.mp4"));
         auto outcome = convertOnce(converter, source(), target());
         QVERIFY(outcome);
@@ -116,7 +106,7 @@ private Q_SLOTS:
         AppendOnly misplaced(scratch.filePath("files"));
         if (!misplaced.isMade())
             QSKIP("no folder can be made append-only here (needs root and chattr)");
-        qputenv("ZIDURAVEV_FAKE", "succeed");
+        EnvironmentVariable fake("ZIDURAVEV_FAKE", "succeed");
         auto outcome = convertOnce(converter, source(), target(), nullptr, {.trashSource = true});
         QVERIFY(outcome);
         if (!QFileInfo::exists(scratch.filePath("files/clip.avi")))
